@@ -1,0 +1,110 @@
+#include "CachedQuery.h"
+
+#include "DbError.h"
+
+#include <algorithm>
+
+namespace fw {
+
+CachedQuery::CachedQuery(Connection& connection, QObject* parent)
+    : Query(connection, parent), modify_(connection), insert_(connection), delete_(connection) {
+    connect(this, &Dataset::rowsReset, this, [this] { deleted_.clear(); });
+}
+
+CachedQuery::~CachedQuery() = default;
+
+bool CachedQuery::updatesPending() const {
+    if (!deleted_.empty())
+        return true;
+    auto& self = const_cast<CachedQuery&>(*this);
+    return std::any_of(self.rows().begin(), self.rows().end(),
+                       [](const Row& r) { return r.status != RowStatus::Unchanged; });
+}
+
+void CachedQuery::writeRow(Row& row, bool inserting) {
+    if (inserting) {
+        row.status = RowStatus::Inserted;
+        row.changeOrder = nextChangeOrder();
+    } else if (row.status == RowStatus::Unchanged) {
+        row.status = RowStatus::Modified;
+        row.changeOrder = nextChangeOrder();
+    }
+}
+
+void CachedQuery::removeRow(Row& row) {
+    if (row.status == RowStatus::Inserted)
+        return; // never reached the server: nothing to delete there
+    DeletedRow d{row, recNo()};
+    d.row.changeOrder = nextChangeOrder();
+    deleted_.push_back(std::move(d));
+}
+
+void CachedQuery::applyOne(Row& row, const SqlLines& sql, Statement& statement) {
+    statement.prepare(sql.text());
+    std::vector<Value> values;
+    for (const QString& name : statement.paramNames()) {
+        const bool old = name.startsWith(QLatin1String("OLD_"));
+        const int column = field(old ? name.mid(4) : name).index();
+        resolved(row, column); // memo text read before the row is written back
+        values.push_back(old ? row.original[size_t(column)] : row.values[size_t(column)]);
+    }
+    if (statement.execute(values) != 1)
+        throw DbError(QStringLiteral("Update failed"));
+}
+
+void CachedQuery::applyUpdates() {
+    struct Pending {
+        Row* row;
+        const SqlLines* sql;
+        Statement* statement;
+    };
+    std::vector<Pending> pending;
+    for (DeletedRow& d : deleted_)
+        pending.push_back({&d.row, &update_.deleteSql, &delete_});
+    for (Row& r : rows()) {
+        if (r.status == RowStatus::Inserted)
+            pending.push_back({&r, &update_.insertSql, &insert_});
+        else if (r.status == RowStatus::Modified)
+            pending.push_back({&r, &update_.modifySql, &modify_});
+    }
+    std::sort(pending.begin(), pending.end(),
+              [](const Pending& a, const Pending& b) { return a.row->changeOrder < b.row->changeOrder; });
+    for (const Pending& p : pending)
+        applyOne(*p.row, *p.sql, *p.statement);
+}
+
+void CachedQuery::commitUpdates() {
+    for (Row& r : rows()) {
+        r.original = r.values;
+        r.status = RowStatus::Unchanged;
+    }
+    deleted_.clear();
+}
+
+void CachedQuery::cancelUpdates() {
+    if (isEditing())
+        cancel();
+    std::vector<Row> kept;
+    for (Row& r : rows()) {
+        if (r.status == RowStatus::Inserted)
+            continue;
+        r.values = r.original;
+        r.status = RowStatus::Unchanged;
+        kept.push_back(r);
+    }
+    std::sort(deleted_.begin(), deleted_.end(),
+              [](const DeletedRow& a, const DeletedRow& b) { return a.index < b.index; });
+    for (DeletedRow& d : deleted_) {
+        d.row.status = RowStatus::Unchanged;
+        const size_t at = std::min(size_t(std::max(0, d.index)), kept.size());
+        kept.insert(kept.begin() + long(at), d.row);
+    }
+    deleted_.clear();
+    const bool complete = allFetched();
+    const int current = recNo();
+    resetRows(std::move(kept), complete);
+    if (current >= 0)
+        moveTo(std::min(current, fetchedCount() - 1));
+}
+
+} // namespace fw

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+} // namespace Firebird
+
+namespace fw {
+
+// One attachment to a Firebird database. A location that is a plain file path
+// opens the database in-process (embedded); "host:/path" or "host/port:/path"
+// goes through a server.
+//
+// Outside an explicit transaction each statement runs in a transaction of its
+// own, committed at once; reads share one read-only transaction, which costs
+// the server nothing. Every transaction is read committed, record version,
+// no wait.
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(const QString& name, QObject* parent = nullptr);
+    ~Connection() override;
+
+    QString name() const { return name_; }
+
+    void setLocation(const QString& location) { location_ = location; }
+    void setUser(const QString& user) { user_ = user; }
+    void setPassword(const QString& password) { password_ = password; }
+    void setCharset(const QString& charset) { charset_ = charset; }
+    QString location() const { return location_; }
+    QString user() const { return user_; }
+    QString password() const { return password_; }
+    QString charset() const { return charset_; }
+
+    // Throws DbError with the driver's text when the database cannot be opened.
+    void open();
+    void close();
+    bool connected() const { return attachment_ != nullptr; }
+
+    bool inTransaction() const { return transaction_ != nullptr; }
+    void startTransaction();
+    void commit();
+    void rollback();
+
+    // For the statements of this layer.
+    Firebird::IAttachment* attachment() const;
+    Firebird::ITransaction* explicitTransaction() const { return transaction_; }
+    Firebird::ITransaction* readTransaction();
+
+    // Embedded use needs a lock directory the user can write; the system default
+    // belongs to the server's own user. Called before every attachment.
+    static void prepareEmbeddedEnvironment();
+
+signals:
+    // Emitted before a commit or rollback ends the explicit transaction, so
+    // cursors opened inside it can read their remaining rows.
+    void transactionEnding();
+    void closing();
+
+private:
+    void endTransaction(bool commit);
+
+    QString name_;
+    QString location_;
+    QString user_;
+    QString password_;
+    QString charset_ = QStringLiteral("UTF8");
+    Firebird::IAttachment* attachment_ = nullptr;
+    Firebird::ITransaction* transaction_ = nullptr;
+    Firebird::ITransaction* readTransaction_ = nullptr;
+};
+
+} // namespace fw

@@ -1,0 +1,325 @@
+#include "Dataset.h"
+
+#include "DbError.h"
+
+namespace fw {
+
+namespace {
+
+bool isNumeric(const Value& v) {
+    return v.holds<std::int64_t>() || v.holds<Decimal>();
+}
+
+bool sameValue(const Value& a, const Value& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a.data().index() == b.data().index())
+        return a == b;
+    if (isNumeric(a) && isNumeric(b))
+        return a.toDecimal() == b.toDecimal();
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+Dataset::Dataset(Connection& connection, QObject* parent) : QObject(parent), connection_(connection) {}
+
+Dataset::~Dataset() = default;
+
+int Dataset::fieldIndex(const QString& name) const {
+    for (size_t i = 0; i < defs_.size(); ++i)
+        if (defs_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+Field Dataset::field(const QString& name) {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    return Field(this, i);
+}
+
+QStringList Dataset::fieldNames() const {
+    QStringList names;
+    for (const FieldDef& f : defs_)
+        names << f.name;
+    return names;
+}
+
+void Dataset::activate(std::vector<FieldDef> defs) {
+    defs_ = std::move(defs);
+    rows_.clear();
+    allFetched_ = false;
+    state_ = State::Browse;
+    ensureRow(0);
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    emit rowsReset();
+    emit stateChanged(state_);
+    emit currentChanged(current_);
+}
+
+void Dataset::deactivate() {
+    if (state_ == State::Inactive)
+        return;
+    rows_.clear();
+    current_ = -1;
+    eof_ = bof_ = true;
+    allFetched_ = true;
+    state_ = State::Inactive;
+    emit rowsReset();
+    emit stateChanged(state_);
+}
+
+void Dataset::resetRows(std::vector<Row> rows, bool allFetched) {
+    rows_ = std::move(rows);
+    allFetched_ = allFetched;
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    emit rowsReset();
+    emit currentChanged(current_);
+}
+
+void Dataset::setState(State state) {
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged(state_);
+}
+
+bool Dataset::ensureRow(int row) {
+    while (int(rows_.size()) <= row && !allFetched_) {
+        Row r;
+        if (!fetchRow(r.values)) {
+            allFetched_ = true;
+            break;
+        }
+        r.original = r.values;
+        rows_.push_back(std::move(r));
+        if (state_ != State::Inactive && !signalsBlocked())
+            emit rowsInserted(int(rows_.size()) - 1, int(rows_.size()) - 1);
+    }
+    return row >= 0 && row < int(rows_.size());
+}
+
+bool Dataset::fetchMore(int count) {
+    const int before = int(rows_.size());
+    ensureRow(before + count - 1);
+    return int(rows_.size()) > before;
+}
+
+int Dataset::recordCount() {
+    while (!allFetched_)
+        fetchMore(1000);
+    return int(rows_.size());
+}
+
+bool Dataset::isEmpty() {
+    if (state_ == State::Insert)
+        return false;
+    return !ensureRow(0);
+}
+
+void Dataset::checkBrowse(const char* what) const {
+    if (state_ == State::Inactive)
+        throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset (%2)")
+                          .arg(objectName(), QLatin1String(what)));
+}
+
+void Dataset::setCurrent(int row) {
+    if (row == current_)
+        return;
+    current_ = row;
+    emit currentChanged(current_);
+}
+
+void Dataset::first() {
+    checkBrowse("first");
+    if (isEditing())
+        post();
+    setCurrent(ensureRow(0) ? 0 : -1);
+    bof_ = true;
+    eof_ = rows_.empty();
+}
+
+void Dataset::next() {
+    checkBrowse("next");
+    if (isEditing())
+        post();
+    if (ensureRow(current_ + 1)) {
+        setCurrent(current_ + 1);
+        eof_ = false;
+    } else {
+        eof_ = true;
+    }
+    bof_ = false;
+}
+
+void Dataset::prior() {
+    checkBrowse("prior");
+    if (isEditing())
+        post();
+    if (current_ > 0) {
+        setCurrent(current_ - 1);
+        bof_ = false;
+    } else {
+        bof_ = true;
+    }
+    eof_ = false;
+}
+
+void Dataset::last() {
+    checkBrowse("last");
+    if (isEditing())
+        post();
+    recordCount();
+    setCurrent(int(rows_.size()) - 1);
+    eof_ = true;
+    bof_ = rows_.empty();
+}
+
+bool Dataset::moveTo(int row) {
+    checkBrowse("move");
+    if (!ensureRow(row))
+        return false;
+    if (isEditing())
+        post();
+    setCurrent(row);
+    eof_ = bof_ = false;
+    return true;
+}
+
+bool Dataset::locate(const QStringList& fields, const std::vector<Value>& values) {
+    checkBrowse("locate");
+    std::vector<int> columns;
+    for (const QString& f : fields)
+        columns.push_back(field(f).index());
+    if (columns.size() != values.size())
+        throw DbError(QStringLiteral("Locate needs one value per field"));
+    if (isEditing())
+        post();
+    for (int row = 0; ensureRow(row); ++row) {
+        bool match = true;
+        for (size_t i = 0; i < columns.size() && match; ++i)
+            match = sameValue(resolved(rows_[size_t(row)], columns[i]), values[i]);
+        if (match) {
+            setCurrent(row);
+            eof_ = bof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+Value Dataset::resolved(Row& row, int column) {
+    Value& v = row.values.at(size_t(column));
+    if (v.holds<BlobId>()) {
+        const BlobId id = v.get<BlobId>();
+        v = readBlob(id, defs_[size_t(column)].type);
+        Value& o = row.original.at(size_t(column));
+        if (o.holds<BlobId>() && o.get<BlobId>() == id)
+            o = v;
+    }
+    return v;
+}
+
+Value Dataset::valueAt(int row, int column) {
+    if (!ensureRow(row) || column < 0 || column >= fieldCount())
+        return Value();
+    return resolved(rows_[size_t(row)], column);
+}
+
+Value Dataset::currentValue(int column) {
+    if (column < 0 || column >= fieldCount())
+        throw DbError(QStringLiteral("%1: field index %2 out of range").arg(objectName()).arg(column));
+    if (isEditing())
+        return resolved(buffer_, column);
+    if (current_ < 0)
+        return Value();
+    return resolved(rows_[size_t(current_)], column);
+}
+
+void Dataset::setCurrentValue(int column, const Value& value) {
+    if (!isEditing())
+        throw DbError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
+    const FieldDef& def = defs_.at(size_t(column));
+    Value v = value;
+    if (def.type == FieldType::String && def.size > 0 && v.holds<QString>() && v.get<QString>().size() > def.size)
+        v = Value(v.get<QString>().left(def.size));
+    buffer_.values[size_t(column)] = v;
+    emit fieldChanged(column);
+}
+
+void Dataset::edit() {
+    checkBrowse("edit");
+    if (isEditing())
+        return;
+    if (current_ < 0)
+        throw DbError(QStringLiteral("%1: Cannot edit an empty dataset").arg(objectName()));
+    buffer_ = rows_[size_t(current_)];
+    setState(State::Edit);
+}
+
+void Dataset::append() {
+    checkBrowse("append");
+    if (isEditing())
+        post();
+    buffer_ = Row();
+    buffer_.values.assign(defs_.size(), Value());
+    buffer_.original.assign(defs_.size(), Value());
+    buffer_.status = RowStatus::Inserted;
+    setState(State::Insert);
+    emit currentChanged(current_);
+}
+
+void Dataset::post() {
+    if (!isEditing())
+        throw DbError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
+    const bool inserting = state_ == State::Insert;
+    writeRow(buffer_, inserting); // throws: the row stays in edit or insert state
+    if (inserting) {
+        rows_.push_back(buffer_);
+        const int at = int(rows_.size()) - 1;
+        emit rowsInserted(at, at);
+        current_ = at;
+    } else {
+        rows_[size_t(current_)] = buffer_;
+        emit rowChanged(current_);
+    }
+    eof_ = bof_ = false;
+    setState(State::Browse);
+    emit currentChanged(current_);
+}
+
+void Dataset::cancel() {
+    if (!isEditing())
+        return;
+    buffer_ = Row();
+    setState(State::Browse);
+    emit currentChanged(current_);
+}
+
+void Dataset::deleteRow() {
+    checkBrowse("delete");
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == State::Edit)
+        cancel();
+    if (current_ < 0)
+        throw DbError(QStringLiteral("%1: Cannot delete from an empty dataset").arg(objectName()));
+    removeRow(rows_[size_t(current_)]);
+    const int removed = current_;
+    rows_.erase(rows_.begin() + removed);
+    emit rowsRemoved(removed, removed);
+    ensureRow(removed);
+    current_ = rows_.empty() ? -1 : std::min(removed, int(rows_.size()) - 1);
+    eof_ = rows_.empty();
+    emit currentChanged(current_);
+}
+
+} // namespace fw

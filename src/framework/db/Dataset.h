@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Field.h"
+#include "Value.h"
+
+#include <QObject>
+#include <QStringList>
+#include <vector>
+
+namespace fw {
+
+class Connection;
+
+// Rows of a result with a current row, a state and listeners. Rows are read
+// from the cursor as they are needed; memo values when they are first shown.
+// Subclasses say where rows come from and where posted rows go.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Dataset(Connection& connection, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    Connection& connection() const { return connection_; }
+    State state() const { return state_; }
+    bool isActive() const { return state_ != State::Inactive; }
+    bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
+
+    // Fields
+    int fieldCount() const { return int(defs_.size()); }
+    const FieldDef& fieldDef(int index) const { return defs_.at(size_t(index)); }
+    int fieldIndex(const QString& name) const; // -1 when absent
+    Field field(const QString& name);          // throws DbError when absent
+    Field fieldAt(int index) { return Field(this, index); }
+    QStringList fieldNames() const;
+
+    // Navigation over the rows read so far, reading more as needed.
+    bool isEmpty();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    void first();
+    void next();
+    void prior();
+    void last();
+    int recNo() const { return current_; } // 0-based; -1 without rows
+    bool moveTo(int row);
+    int fetchedCount() const { return int(rows_.size()); }
+    bool allFetched() const { return allFetched_; }
+    bool fetchMore(int count); // true when rows were added
+    int recordCount();         // reads every row
+
+    // Locates the first row whose fields equal the values; reads on as needed.
+    bool locate(const QStringList& fields, const std::vector<Value>& values);
+
+    // Values for grids: any fetched row, memo text read on demand.
+    Value valueAt(int row, int column);
+
+    // Editing
+    virtual void edit();
+    virtual void append();
+    virtual void post();
+    virtual void cancel();
+    virtual void deleteRow();
+
+    // The current value of a field: the edit buffer while editing.
+    Value currentValue(int column);
+    void setCurrentValue(int column, const Value& value);
+
+signals:
+    void currentChanged(int row);
+    void stateChanged(fw::Dataset::State state);
+    void fieldChanged(int column);
+    void rowsReset();
+    void rowsInserted(int first, int last);
+    void rowsRemoved(int first, int last);
+    void rowChanged(int row);
+
+protected:
+    enum class RowStatus { Unchanged, Modified, Inserted };
+    struct Row {
+        std::vector<Value> values;
+        std::vector<Value> original; // as read from the server
+        RowStatus status = RowStatus::Unchanged;
+        int changeOrder = 0;
+    };
+
+    // Reads the next row from the source; false at the end.
+    virtual bool fetchRow(std::vector<Value>& values) = 0;
+    virtual Value readBlob(const BlobId& id, FieldType type) = 0;
+    // Where a posted row goes: written at once, or kept until applied.
+    // Throws to refuse; the dataset then stays in edit or insert state.
+    virtual void writeRow(Row& row, bool inserting) = 0;
+    virtual void removeRow(Row& row) = 0;
+
+    // For subclasses opening and closing their source.
+    void activate(std::vector<FieldDef> defs);
+    void deactivate();
+    void setState(State state);
+    Value resolved(Row& row, int column);
+    bool ensureRow(int row);
+    std::vector<Row>& rows() { return rows_; }
+    int nextChangeOrder() { return ++changeCounter_; }
+    void resetRows(std::vector<Row> rows, bool allFetched = true);
+
+private:
+    void setCurrent(int row);
+    void checkBrowse(const char* what) const;
+    void fillEof();
+
+    Connection& connection_;
+    State state_ = State::Inactive;
+    std::vector<FieldDef> defs_;
+    std::vector<Row> rows_;
+    int current_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool allFetched_ = true;
+    Row buffer_;
+    int changeCounter_ = 0;
+};
+
+} // namespace fw

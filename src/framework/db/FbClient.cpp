@@ -1,0 +1,69 @@
+#include "FbClient.h"
+
+#include "DbError.h"
+
+#include <QStringList>
+
+namespace fw::fb {
+
+using namespace Firebird;
+
+IMaster* master() {
+    static IMaster* m = fb_get_master_interface();
+    return m;
+}
+
+IUtil* util() {
+    static IUtil* u = master()->getUtilInterface();
+    return u;
+}
+
+Status::Status() : status_(master()->getStatus()), wrapper_(status_) {}
+
+Status::~Status() {
+    status_->dispose();
+}
+
+bool Status::failed() const {
+    return (wrapper_.getState() & IStatus::STATE_ERRORS) != 0;
+}
+
+void Status::check() {
+    if (!failed()) {
+        wrapper_.clearException();
+        return;
+    }
+    std::vector<long> codes;
+    const ISC_STATUS* v = wrapper_.getErrors();
+    while (v && *v != isc_arg_end) {
+        const ISC_STATUS arg = *v++;
+        if (arg == isc_arg_cstring) {
+            v += 2;
+            continue;
+        }
+        if (arg == isc_arg_gds)
+            codes.push_back(long(*v));
+        ++v;
+    }
+    char buffer[2048];
+    util()->formatStatus(buffer, sizeof buffer, &wrapper_);
+    QString text = QString::fromUtf8(buffer).trimmed();
+    wrapper_.clearException();
+    throw DbError(text, std::move(codes));
+}
+
+ITransaction* startTransaction(IAttachment* att, TxKind kind) {
+    Status st;
+    IXpbBuilder* tpb = util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+    st.check();
+    tpb->insertTag(&st, isc_tpb_read_committed);
+    tpb->insertTag(&st, isc_tpb_rec_version);
+    tpb->insertTag(&st, isc_tpb_nowait);
+    tpb->insertTag(&st, kind == TxKind::ReadOnly ? isc_tpb_read : isc_tpb_write);
+    ITransaction* tra = att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+    tpb->dispose();
+    st.check();
+    return tra;
+}
+
+} // namespace fw::fb

@@ -1,0 +1,209 @@
+#include "Query.h"
+
+#include "Connection.h"
+#include "DbError.h"
+
+namespace fw {
+
+Query::Query(Connection& connection, QObject* parent)
+    : Dataset(connection, parent), sql_([this] { textChanged(); }), statement_(new Statement(connection)) {
+    connect(&connection, &Connection::transactionEnding, this, &Query::drainBeforeTransactionEnds);
+    connect(&connection, &Connection::closing, this, [this] {
+        close();
+        statement_->unprepare();
+        writers_.clear();
+    });
+}
+
+Query::~Query() = default;
+
+void Query::textChanged() {
+    close();
+    paramsStale_ = true;
+}
+
+void Query::syncParams() {
+    if (!paramsStale_)
+        return;
+    const QStringList names = SqlParams::parse(sql_.text()).names;
+    std::vector<Param> fresh;
+    for (const QString& n : names) {
+        bool seen = false;
+        for (const Param& p : fresh)
+            seen = seen || p.name() == n;
+        if (!seen)
+            fresh.emplace_back(n);
+    }
+    params_ = std::move(fresh);
+    paramsStale_ = false;
+}
+
+Param& Query::param(const QString& name) {
+    syncParams();
+    const QString upper = name.toUpper();
+    for (Param& p : params_)
+        if (p.name() == upper)
+            return p;
+    throw DbError(QStringLiteral("%1: Parameter '%2' not found").arg(objectName(), name));
+}
+
+Param& Query::paramAt(int position) {
+    syncParams();
+    if (position < 0 || position >= int(params_.size()))
+        throw DbError(QStringLiteral("%1: Parameter index %2 out of range").arg(objectName()).arg(position));
+    return params_[size_t(position)];
+}
+
+int Query::paramCount() {
+    syncParams();
+    return int(params_.size());
+}
+
+void Query::prepare() {
+    statement_->prepare(sql_.text());
+}
+
+std::vector<Value> Query::boundValues(const QStringList& names) {
+    std::vector<Value> values;
+    for (const QString& n : names) {
+        const Param& p = param(n);
+        if (!p.isBound())
+            throw DbError(QStringLiteral("%1: No value for parameter '%2'").arg(objectName(), n));
+        values.push_back(p.value());
+    }
+    return values;
+}
+
+void Query::open() {
+    if (isActive())
+        return;
+    prepare();
+    openWith(*statement_, boundValues(statement_->paramNames()));
+}
+
+void Query::openWith(Statement& statement, const std::vector<Value>& values) {
+    source_ = &statement;
+    singleRowPending_ = false;
+    if (statement.isSelect()) {
+        statement.openCursor(values);
+    } else {
+        // "execute procedure" and the like: one output row, or none.
+        statement.execute(values, &singleRow_);
+        singleRowPending_ = !singleRow_.empty();
+    }
+    activate(statement.columns());
+}
+
+void Query::close() {
+    if (source_)
+        source_->closeCursor();
+    source_ = nullptr;
+    singleRowPending_ = false;
+    deactivate();
+}
+
+std::uint64_t Query::execSql() {
+    close();
+    prepare();
+    return statement_->execute(boundValues(statement_->paramNames()));
+}
+
+bool Query::fetchRow(std::vector<Value>& values) {
+    if (singleRowPending_) {
+        values = singleRow_;
+        singleRowPending_ = false;
+        return true;
+    }
+    return source_ && source_->fetch(values);
+}
+
+Value Query::readBlob(const BlobId& id, FieldType type) {
+    return statement_->readBlob(id, type);
+}
+
+void Query::drainBeforeTransactionEnds() {
+    // A cursor of the explicit transaction dies with it: read the rest first.
+    if (!source_ || !source_->cursorInExplicitTransaction())
+        return;
+    try {
+        recordCount();
+    } catch (const DbError&) {
+        source_->closeCursor();
+    }
+}
+
+void Query::setUpdateTable(const QString& table, const QStringList& keyFields) {
+    updateTable_ = table;
+    keyFields_ = keyFields;
+}
+
+Statement& Query::writer(const QString& sql) {
+    std::unique_ptr<Statement>& st = writers_[sql];
+    if (!st)
+        st.reset(new Statement(connection()));
+    st->prepare(sql);
+    return *st;
+}
+
+void Query::runOne(const QString& sql, const std::vector<Value>& values, bool mustTouchOne) {
+    const std::uint64_t n = writer(sql).execute(values);
+    if (mustTouchOne && n != 1)
+        throw DbError(QStringLiteral("Update failed"));
+}
+
+void Query::writeRow(Row& row, bool inserting) {
+    if (updateTable_.isEmpty())
+        throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+    // Column names come from the table's own metadata, values travel as parameters.
+    std::vector<Value> values;
+    QStringList columns;
+    if (inserting) {
+        QStringList marks;
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (row.values[size_t(i)].isNull())
+                continue;
+            columns << fieldDef(i).name;
+            marks << QStringLiteral("?");
+            values.push_back(resolved(row, i));
+        }
+        if (columns.isEmpty())
+            throw DbError(QStringLiteral("%1: Cannot post an empty row").arg(objectName()));
+        runOne(QStringLiteral("insert into %1 (%2) values (%3)")
+                   .arg(updateTable_, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+               values, false);
+    } else {
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (row.values[size_t(i)] == row.original[size_t(i)])
+                continue;
+            columns << fieldDef(i).name + QStringLiteral(" = ?");
+            values.push_back(resolved(row, i));
+        }
+        if (columns.isEmpty())
+            return;
+        QStringList where;
+        for (const QString& k : keyFields_) {
+            where << k + QStringLiteral(" = ?");
+            values.push_back(row.original[size_t(field(k).index())]);
+        }
+        runOne(QStringLiteral("update %1 set %2 where %3")
+                   .arg(updateTable_, columns.join(QStringLiteral(", ")), where.join(QStringLiteral(" and "))),
+               values, true);
+    }
+    row.original = row.values;
+    row.status = RowStatus::Unchanged;
+}
+
+void Query::removeRow(Row& row) {
+    if (updateTable_.isEmpty())
+        throw DbError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+    QStringList where;
+    std::vector<Value> values;
+    for (const QString& k : keyFields_) {
+        where << k + QStringLiteral(" = ?");
+        values.push_back(row.original[size_t(field(k).index())]);
+    }
+    runOne(QStringLiteral("delete from %1 where %2").arg(updateTable_, where.join(QStringLiteral(" and "))),
+           values, true);
+}
+
+} // namespace fw

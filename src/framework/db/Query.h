@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Dataset.h"
+#include "Param.h"
+#include "SqlLines.h"
+#include "Statement.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace fw {
+
+// A dataset over a statement whose text is rebuilt line by line. Named
+// parameters (":ano") are bound by name or position before opening.
+// By default read only; setUpdateTable() makes posted rows go straight to
+// that table (the insert or update committed with the statement).
+class Query : public Dataset {
+    Q_OBJECT
+public:
+    explicit Query(Connection& connection, QObject* parent = nullptr);
+    ~Query() override;
+
+    SqlLines& sql() { return sql_; }
+
+    Param& param(const QString& name);
+    Param& paramAt(int position); // among distinct names, in order of appearance
+    int paramCount();
+
+    void prepare();
+    void open();
+    void close();
+    // Runs a statement that returns no rows; gives the number of rows touched.
+    std::uint64_t execSql();
+
+    void setUpdateTable(const QString& table, const QStringList& keyFields);
+
+protected:
+    bool fetchRow(std::vector<Value>& values) override;
+    Value readBlob(const BlobId& id, FieldType type) override;
+    void writeRow(Row& row, bool inserting) override;
+    void removeRow(Row& row) override;
+
+    Statement& statement() { return *statement_; }
+    std::vector<Value> boundValues(const QStringList& names);
+    void openWith(Statement& statement, const std::vector<Value>& values);
+
+private:
+    void textChanged();
+    void syncParams();
+    void drainBeforeTransactionEnds();
+
+    SqlLines sql_;
+    std::unique_ptr<Statement> statement_;
+    std::vector<Param> params_;
+    bool paramsStale_ = true;
+    Statement* source_ = nullptr; // the statement rows are read from
+    std::vector<Value> singleRow_; // the output row of a statement without a cursor
+    bool singleRowPending_ = false;
+    // Statements this dataset generates to write rows, prepared once each.
+    Statement& writer(const QString& sql);
+    void runOne(const QString& sql, const std::vector<Value>& values, bool mustTouchOne);
+    std::map<QString, std::unique_ptr<Statement>> writers_;
+    QString updateTable_;
+    QStringList keyFields_;
+};
+
+} // namespace fw

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Field.h"
+#include "SqlParams.h"
+#include "Value.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace fw {
+
+class Connection;
+
+// A prepared statement on a connection: the database layer's single door to
+// the client interface. Kept prepared while its text does not change.
+// Outside an explicit transaction a select reads in the connection's shared
+// read-only transaction and anything else runs in a transaction of its own,
+// committed at once.
+class Statement {
+public:
+    explicit Statement(Connection& connection);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Prepares unless the same text is already prepared. Named parameters
+    // become positional; paramNames() lists them in order.
+    void prepare(const QString& text);
+    void unprepare();
+    bool isPrepared() const;
+    QString text() const { return text_; }
+    const QStringList& paramNames() const { return parsed_.names; }
+    bool isSelect() const { return select_; }
+    const std::vector<FieldDef>& columns() const { return columns_; }
+
+    // Runs a statement that returns no cursor; returns the rows it touched.
+    // The single output row of an "execute procedure" lands in *output.
+    std::uint64_t execute(const std::vector<Value>& params, std::vector<Value>* output = nullptr);
+
+    void openCursor(const std::vector<Value>& params);
+    // Reads the next row; false at the end, when the cursor is closed.
+    bool fetch(std::vector<Value>& row);
+    void closeCursor();
+    bool cursorOpen() const;
+    // The cursor runs in the explicit transaction (and must be drained before it ends).
+    bool cursorInExplicitTransaction() const;
+
+    // Reads a blob of a row this statement returned (text blobs as UTF-8 text).
+    Value readBlob(const BlobId& id, FieldType type);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    Connection& connection_;
+    QString text_;
+    SqlParams parsed_;
+    bool select_ = false;
+    std::vector<FieldDef> columns_;
+};
+
+} // namespace fw

@@ -1,0 +1,104 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+namespace fw {
+
+namespace {
+
+Dialogs::Handler* g_handler = nullptr;
+
+QMessageBox::StandardButton toButton(Dialogs::Result r) {
+    switch (r) {
+    case Dialogs::Result::Ok:
+        return QMessageBox::Ok;
+    case Dialogs::Result::Cancel:
+        return QMessageBox::Cancel;
+    case Dialogs::Result::Yes:
+        return QMessageBox::Yes;
+    case Dialogs::Result::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+void Dialogs::setHandler(Handler* handler) {
+    g_handler = handler;
+}
+
+Dialogs::Result Dialogs::message(QWidget* parent, const Message& m) {
+    if (g_handler)
+        return g_handler->message(parent, m);
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setWindowTitle(m.title);
+    box.setText(m.text);
+    switch (m.icon) {
+    case Icon::None:
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    switch (m.buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    }
+    box.setDefaultButton(toButton(m.defaultButton));
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Result::Yes;
+    case QMessageBox::No:
+        return Result::No;
+    case QMessageBox::Cancel:
+        return Result::Cancel;
+    case QMessageBox::Ok:
+        return Result::Ok;
+    default: // closed with Esc or the title bar
+        return m.buttons == Buttons::YesNo ? Result::No : (m.buttons == Buttons::OkCancel ? Result::Cancel : Result::Ok);
+    }
+}
+
+void Dialogs::error(QWidget* parent, const QString& text) {
+    message(parent, {QApplication::applicationDisplayName(), text, Icon::Error, Buttons::Ok, Result::Ok});
+}
+
+void Dialogs::notice(QWidget* parent, const QString& text) {
+    message(parent, {QApplication::applicationDisplayName(), text, Icon::None, Buttons::Ok, Result::Ok});
+}
+
+Dialogs::Result Dialogs::askYesNo(QWidget* parent, const QString& text, Result defaultButton) {
+    return message(parent, {QApplication::applicationDisplayName(), text, Icon::Question, Buttons::YesNo, defaultButton});
+}
+
+Dialogs::Result Dialogs::askOkCancel(QWidget* parent, const QString& text, Result defaultButton) {
+    return message(parent,
+                   {QApplication::applicationDisplayName(), text, Icon::Question, Buttons::OkCancel, defaultButton});
+}
+
+int Dialogs::exec(QDialog* dialog) {
+    if (g_handler)
+        return g_handler->exec(dialog);
+    return dialog->exec();
+}
+
+} // namespace fw

@@ -1,0 +1,362 @@
+#include "TestDatabases.h"
+
+#include "framework/db/CachedQuery.h"
+#include "framework/db/Connection.h"
+#include "framework/db/DbError.h"
+#include "framework/db/Decimal.h"
+#include "framework/db/Query.h"
+#include "framework/db/SqlParams.h"
+#include "framework/db/StoredProc.h"
+#include "framework/db/Table.h"
+#include "framework/db/Transaction.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace fw;
+
+class TstDbDriver : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabases> dbs;
+    std::unique_ptr<Connection> conn;
+
+    std::unique_ptr<Connection> connect() {
+        auto c = std::make_unique<Connection>(QStringLiteral("ZEL"));
+        c->setLocation(dbs->mainPath());
+        c->setUser(QStringLiteral("SYSDBA"));
+        c->setPassword(QStringLiteral("x"));
+        c->open();
+        return c;
+    }
+
+    void insertProject(int ano, int num, int tipo, const QString& desc = QString()) {
+        TestDatabases::exec(*conn,
+                            QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, proj_desc, proj_valor) "
+                                           "values (?, ?, ?, ?, 10.50)"),
+                            {ano, num, tipo, desc.isNull() ? Value() : Value(desc)});
+    }
+
+    void setUpProjectCache(CachedQuery& q) {
+        q.sql().add(QStringLiteral("select proj_ano, proj_num, proj_tipo, proj_desc, proj_valor from projeto"));
+        q.sql().add(QStringLiteral("where proj_tipo = :tipo order by proj_ano, proj_num"));
+        q.param(QStringLiteral("tipo")).setInt(2);
+        UpdateSql& u = q.updateObject();
+        u.modifySql.setText({QStringLiteral("update projeto set proj_ano = :PROJ_ANO, proj_num = :PROJ_NUM,"),
+                             QStringLiteral(" proj_desc = :PROJ_DESC, proj_valor = :PROJ_VALOR"),
+                             QStringLiteral("where proj_ano = :OLD_PROJ_ANO and proj_num = :OLD_PROJ_NUM and "
+                                            "proj_tipo = :OLD_PROJ_TIPO")});
+        u.insertSql.setText({QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, proj_desc, proj_valor)"),
+                             QStringLiteral("values (:PROJ_ANO, :PROJ_NUM, :PROJ_TIPO, :PROJ_DESC, :PROJ_VALOR)")});
+        u.deleteSql.setText({QStringLiteral("delete from projeto where proj_ano = :OLD_PROJ_ANO and "
+                                            "proj_num = :OLD_PROJ_NUM and proj_tipo = :OLD_PROJ_TIPO")});
+    }
+
+    int countProjects() {
+        return int(TestDatabases::scalar(*conn, QStringLiteral("select count(*) from projeto")).toInt64());
+    }
+
+private slots:
+    void init() {
+        dbs = std::make_unique<TestDatabases>();
+        conn = connect();
+    }
+    void cleanup() {
+        conn.reset();
+        dbs.reset();
+    }
+
+    void namedParameters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("plain") << "where a = :ano and b= :tipo  " << "where a = ? and b= ?  "
+                               << QStringList{"ANO", "TIPO"};
+        QTest::newRow("repeated") << ":x + :X" << "? + ?" << QStringList{"X", "X"};
+        QTest::newRow("quoted colon") << "where a = ':nao' and b = :sim" << "where a = ':nao' and b = ?"
+                                      << QStringList{"SIM"};
+        QTest::newRow("doubled quote") << "'it''s :x' || :y" << "'it''s :x' || ?" << QStringList{"Y"};
+        QTest::newRow("comment") << "-- :a\nselect :b /* :c */" << "-- :a\nselect ? /* :c */" << QStringList{"B"};
+        QTest::newRow("lone colon") << "select ':' from t" << "select ':' from t" << QStringList{};
+    }
+    void namedParameters() {
+        QFETCH(QString, text);
+        QFETCH(QString, sql);
+        QFETCH(QStringList, names);
+        const SqlParams p = SqlParams::parse(text);
+        QCOMPARE(p.sql, sql);
+        QCOMPARE(p.names, names);
+    }
+
+    void decimalText_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("grouped") << "1.500,25" << true << "1500.25" << "1.500,25";
+        QTest::newRow("ungrouped") << "1500,2" << true << "1500.2" << "1.500,20";
+        QTest::newRow("cents") << "0,57" << true << "0.57" << "0,57";
+        QTest::newRow("negative") << "-12,05" << true << "-12.05" << "-12,05";
+        QTest::newRow("millions") << "1234567,891" << true << "1234567.891" << "1.234.567,89";
+        QTest::newRow("round half up") << "0,005" << true << "0.005" << "0,01";
+        QTest::newRow("letters") << "12a" << false << "" << "";
+        QTest::newRow("two commas") << "1,2,3" << false << "" << "";
+        QTest::newRow("empty") << "" << false << "" << "";
+    }
+    void decimalText() {
+        QFETCH(QString, typed);
+        QFETCH(bool, valid);
+        QFETCH(QString, plain);
+        QFETCH(QString, shown);
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        const auto d = Decimal::parse(typed, br);
+        QCOMPARE(d.has_value(), valid);
+        if (!valid)
+            return;
+        QCOMPARE(d->toString(), plain);
+        QCOMPARE(d->toString(br, 2), shown);
+    }
+
+    void currencyText() {
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        QCOMPARE(Decimal(150025, 2).toCurrencyString(br), QStringLiteral("R$ 1.500,25"));
+        QCOMPARE(Decimal(-5, 2).toCurrencyString(br), QStringLiteral("-R$ 0,05"));
+    }
+
+    void openFailureCarriesDriverText() {
+        Connection c(QStringLiteral("ZEL"));
+        c.setLocation(dbs->dir() + QStringLiteral("/nao-existe.fdb"));
+        c.setUser(QStringLiteral("SYSDBA"));
+        try {
+            c.open();
+            QFAIL("opened a missing database");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("nao-existe.fdb")), qPrintable(e.message()));
+        }
+        QVERIFY(!c.connected());
+    }
+
+    void valuesRoundTripExactly() {
+        const QString desc = QStringLiteral("Linha um: ação\nLinha dois: pós-graduação €");
+        insertProject(2010, 1, 2, desc);
+        TestDatabases::exec(*conn,
+                            QStringLiteral("update projeto set proj_valor = ?, proj_dtini = ?, proj_processo = ?"),
+                            {Decimal(57, 2), CivilDateTime{QDate(2010, 10, 17), QTime(0, 0)},
+                             QStringLiteral("2310045200911")});
+        Query q(*conn);
+        q.sql().add(QStringLiteral("select * from projeto where proj_ano = :ano and proj_tipo = :tipo"));
+        q.param(QStringLiteral("ano")).setInt(2010);
+        q.param(QStringLiteral("tipo")).setString(QStringLiteral("2")); // the server converts the text
+        q.open();
+        QVERIFY(!q.isEmpty());
+        QCOMPARE(q.field(QStringLiteral("PROJ_VALOR")).asDecimal().toString(), QStringLiteral("0.57"));
+        QCOMPARE(q.field(QStringLiteral("PROJ_DESC")).asString(), desc);
+        // A midnight that does not exist in some local zones is held as stored.
+        QCOMPARE(q.field(QStringLiteral("PROJ_DTINI")).asDate(), QDate(2010, 10, 17));
+        QCOMPARE(q.field(QStringLiteral("PROJ_DTINI")).asCivil().time, QTime(0, 0));
+        QCOMPARE(q.field(QStringLiteral("PROJ_PROCESSO")).asString(), QStringLiteral("2310045200911"));
+        QVERIFY(q.field(QStringLiteral("PROJ_OBS")).isNull());
+        QCOMPARE(q.field(QStringLiteral("PROJ_NUM")).asInt(), 1);
+        q.next();
+        QVERIFY(q.eof());
+    }
+
+    void passwordBytesKeepZeroBytes() {
+        const QByteArray encoded = QByteArray::fromHex("00c4648100c4649d");
+        TestDatabases::exec(*conn, QStringLiteral("insert into acesso (acs_matricula, acs_senha) values ('1', ?)"),
+                            {encoded});
+        Query q(*conn);
+        q.sql().add(QStringLiteral("select acs_senha from acesso where acs_senha = :s"));
+        q.param(QStringLiteral("s")).setBytes(encoded);
+        q.open();
+        QVERIFY(!q.isEmpty());
+        QCOMPARE(q.field(QStringLiteral("ACS_SENHA")).asBytes(), encoded);
+    }
+
+    void textTooWideForColumnIsRefusedByServer() {
+        try {
+            TestDatabases::exec(*conn,
+                                QStringLiteral("insert into setor (set_cod, set_sigla) values ('X', ?)"),
+                                {QString(31, QLatin1Char('A'))});
+            QFAIL("accepted a text wider than the column");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("truncation")), qPrintable(e.message()));
+        }
+    }
+
+    void rowsAreReadAsNeeded() {
+        for (int i = 1; i <= 50; ++i)
+            insertProject(2011, i, 1);
+        Query q(*conn);
+        q.sql().add(QStringLiteral("select proj_num from projeto order by proj_num"));
+        q.open();
+        QCOMPARE(q.fetchedCount(), 1);
+        QVERIFY(q.locate({QStringLiteral("PROJ_NUM")}, {Value(20)}));
+        QCOMPARE(q.fetchedCount(), 20);
+        q.last();
+        QCOMPARE(q.field(QStringLiteral("PROJ_NUM")).asInt(), 50);
+        QVERIFY(q.eof());
+        QVERIFY(!q.locate({QStringLiteral("PROJ_NUM")}, {Value(51)}));
+    }
+
+    void tablePostCommitsAtOnce() {
+        Table t(*conn, QStringLiteral("SETOR"), {QStringLiteral("SET_COD")});
+        t.open();
+        QVERIFY(t.isEmpty());
+        t.append();
+        t.field(QStringLiteral("SET_COD")).setString(QStringLiteral("1001"));
+        t.field(QStringLiteral("SET_DESC")).setString(QStringLiteral("Pró-Reitoria"));
+        t.post();
+        auto other = connect();
+        QCOMPARE(TestDatabases::scalar(*other, QStringLiteral("select set_desc from setor")).toString(),
+                 QStringLiteral("Pró-Reitoria"));
+
+        QVERIFY(t.findKey({Value(QStringLiteral("1001"))}));
+        t.edit();
+        t.field(QStringLiteral("SET_SIGLA")).setString(QStringLiteral("PROGRAD"));
+        t.post();
+        QCOMPARE(TestDatabases::scalar(*other, QStringLiteral("select set_sigla from setor")).toString(),
+                 QStringLiteral("PROGRAD"));
+        QVERIFY(!t.findKey({Value(QStringLiteral("9999"))}));
+    }
+
+    void tablePostFailureKeepsInsertState() {
+        Table t(*conn, QStringLiteral("SETOR"), {QStringLiteral("SET_COD")});
+        t.open();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            t.append();
+            t.field(QStringLiteral("SET_COD")).setString(QStringLiteral("1"));
+            if (attempt == 0) {
+                t.post();
+                continue;
+            }
+            QVERIFY_THROWS_EXCEPTION(DbError, t.post());
+            QCOMPARE(t.state(), Dataset::State::Insert);
+            t.cancel();
+            QCOMPARE(t.state(), Dataset::State::Browse);
+        }
+    }
+
+    void cachedUpdatesApplyInsertModifyDelete() {
+        insertProject(2010, 1, 2);
+        insertProject(2010, 2, 2, QStringLiteral("apagar"));
+        CachedQuery q(*conn);
+        setUpProjectCache(q);
+        q.open();
+        // Move project 1 to another key.
+        q.edit();
+        q.field(QStringLiteral("PROJ_NUM")).setInt(7);
+        q.field(QStringLiteral("PROJ_DESC")).setString(QStringLiteral("movido"));
+        q.post();
+        q.next();
+        q.deleteRow();
+        q.append();
+        q.field(QStringLiteral("PROJ_ANO")).setInt(2011);
+        q.field(QStringLiteral("PROJ_NUM")).setInt(1);
+        q.field(QStringLiteral("PROJ_TIPO")).setInt(2);
+        q.field(QStringLiteral("PROJ_VALOR")).setDecimal(Decimal(150025, 2));
+        q.post();
+        QCOMPARE(countProjects(), 2); // nothing reached the server yet
+        QVERIFY(q.updatesPending());
+        {
+            Transaction t(*conn);
+            q.applyUpdates();
+            t.commit();
+        }
+        q.commitUpdates();
+        QVERIFY(!q.updatesPending());
+        QCOMPARE(countProjects(), 2);
+        QCOMPARE(TestDatabases::scalar(*conn, QStringLiteral("select proj_desc from projeto where proj_num = 7"))
+                     .toString(),
+                 QStringLiteral("movido"));
+        QCOMPARE(TestDatabases::scalar(*conn, QStringLiteral("select proj_valor from projeto where proj_ano = 2011"))
+                     .toDecimal(),
+                 Decimal(150025, 2));
+        QCOMPARE(TestDatabases::scalar(*conn, QStringLiteral("select count(*) from projeto where proj_num = 2"))
+                     .toInt64(),
+                 std::int64_t(0));
+    }
+
+    void cachedUpdateOfVanishedRowFails_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("modify") << false;
+        QTest::newRow("delete") << true;
+    }
+    void cachedUpdateOfVanishedRowFails() {
+        QFETCH(bool, deleting);
+        insertProject(2010, 1, 2, QStringLiteral("texto"));
+        CachedQuery q(*conn);
+        setUpProjectCache(q);
+        q.open();
+        if (deleting) {
+            q.deleteRow();
+        } else {
+            q.edit();
+            q.field(QStringLiteral("PROJ_DESC")).setString(QStringLiteral("novo"));
+            q.post();
+        }
+        auto other = connect();
+        TestDatabases::exec(*other, QStringLiteral("delete from projeto"));
+        Transaction t(*conn);
+        try {
+            q.applyUpdates();
+            QFAIL("applied a change to a row that is gone");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Update failed"));
+        }
+        t.rollback();
+        QVERIFY(q.updatesPending()); // the change is still there to try again
+        q.cancelUpdates();
+        QVERIFY(!q.updatesPending());
+        QCOMPARE(q.fetchedCount(), 1);
+        QCOMPARE(q.field(QStringLiteral("PROJ_DESC")).asString(), QStringLiteral("texto"));
+    }
+
+    void lockedRowFailsAtOnce() {
+        insertProject(2010, 1, 2);
+        auto other = connect();
+        other->startTransaction();
+        TestDatabases::exec(*other, QStringLiteral("update projeto set proj_obs = 'ocupado'"));
+        // A waiting transaction would block here until the test times out.
+        try {
+            TestDatabases::exec(*conn, QStringLiteral("update projeto set proj_obs = 'eu'"));
+            QFAIL("updated a row another transaction holds");
+        } catch (const DbError& e) {
+            QVERIFY2(e.isLockConflict(), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("concurrent")), qPrintable(e.message()));
+        }
+        other->rollback();
+    }
+
+    void transactionGuardRollsBackWhenLeftUncommitted() {
+        {
+            Transaction t(*conn);
+            insertProject(2010, 1, 2);
+            QCOMPARE(countProjects(), 1);
+        }
+        QVERIFY(!conn->inTransaction());
+        QCOMPARE(countProjects(), 0);
+    }
+
+    void cursorOfTransactionSurvivesCommit() {
+        for (int i = 1; i <= 5; ++i)
+            insertProject(2010, i, 3);
+        Query q(*conn);
+        q.sql().add(QStringLiteral("select proj_num from projeto"));
+        conn->startTransaction();
+        q.open();
+        conn->commit();
+        QCOMPARE(q.recordCount(), 5);
+    }
+
+    void storedProcedureGivesServerClock() {
+        StoredProc sp(*conn, QStringLiteral("DATASISTEMA"));
+        sp.execProc();
+        const QDateTime now = sp.param(QStringLiteral("DATA")).asDateTime();
+        QVERIFY(now.isValid());
+        QVERIFY(qAbs(now.date().daysTo(QDate::currentDate())) <= 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDbDriver)
+#include "tst_dbdriver.moc"

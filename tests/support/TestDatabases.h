@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/db/Value.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace fw {
+class Connection;
+}
+
+// Fresh embedded main and research databases for one test case: empty
+// databases are built once per test executable from the DDL, then copied.
+class TestDatabases {
+public:
+    TestDatabases();
+
+    QString mainPath() const;
+    QString researchPath() const;
+    QString dir() const { return dir_.path(); }
+
+    // Runs one statement outside any transaction of the program's.
+    static void exec(fw::Connection& connection, const QString& sql, const std::vector<fw::Value>& params = {});
+    static fw::Value scalar(fw::Connection& connection, const QString& sql,
+                            const std::vector<fw::Value>& params = {});
+
+private:
+    static QString templateDir();
+    QTemporaryDir dir_;
+};
