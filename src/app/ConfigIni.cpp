@@ -1,0 +1,48 @@
+#include "ConfigIni.h"
+
+#include "data/UdtmdPrinc.h"
+#include "framework/text/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+// Blanks and control characters at either end go, as the sibling system trims.
+QString aparado(const QString& s) {
+    int inicio = 0;
+    int fim = int(s.size());
+    while (inicio < fim && s[inicio].unicode() <= 0x20)
+        ++inicio;
+    while (fim > inicio && s[fim - 1].unicode() <= 0x20)
+        --fim;
+    return s.mid(inicio, fim - inicio);
+}
+
+// Upper case of the letters a to z only, whatever the locale.
+QString maiusculasAscii(QString s) {
+    for (QChar& c : s)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    return s;
+}
+
+} // namespace
+
+ConfigIni ConfigIni::ler(const QString& caminho) {
+    const fw::IniFile ini = fw::IniFile::load(caminho);
+    ConfigIni c;
+    c.servidor = aparado(ini.value(QStringLiteral("CONEXÃO"), QStringLiteral("Servidor")));
+    c.arquivoHelp = aparado(ini.value(QStringLiteral("HELP"), QStringLiteral("Arquivo HELP")));
+    return c;
+}
+
+QString ConfigIni::caminhoPadrao() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Config.ini"));
+}
+
+QString ConfigIni::senhaPara(const QString& local) {
+    if (maiusculasAscii(local).contains(QLatin1String("DBKORVEL.GDB")))
+        return QStringLiteral("qorlex");
+    return QString::fromLatin1(TDtMdPrincipal::kSenha);
+}

@@ -1,0 +1,41 @@
+#include "Startup.h"
+
+#include "UMenu.h"
+#include "data/Schema.h"
+#include "data/UdtMod.h"
+#include "data/UdtmdPrinc.h"
+#include "framework/db/DbError.h"
+#include "framework/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <memory>
+
+int executaVarnel(QApplication& app) {
+    app.setApplicationName(QStringLiteral("Varnel"));
+    app.setApplicationDisplayName(QStringLiteral("Varnel"));
+    app.setProperty("helpFile", QString());
+    // The staff read Brazilian dates and amounts whatever the machine's locale.
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brasil);
+    auto traducao = new QTranslator(&app);
+    if (traducao->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(traducao);
+
+    TDtMdPrincipal principal;
+    TFrmMenu menu(principal);
+    std::unique_ptr<TDtMod> dtMod;
+    try {
+        dtMod = std::make_unique<TDtMod>(principal, schema::localPesquisaPadrao());
+    } catch (const fw::DbError& e) {
+        // Without the research database the program does not start.
+        fw::Dialogs::error(nullptr, e.message());
+        return 1;
+    }
+    menu.setDtMod(dtMod.get());
+    menu.showMaximized();
+    return app.exec();
+}

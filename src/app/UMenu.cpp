@@ -1,0 +1,157 @@
+#include "UMenu.h"
+
+#include "ConfigIni.h"
+#include "data/UdtMod.h"
+#include "data/UdtmdPrinc.h"
+#include "framework/db/DbError.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/ErrorGuard.h"
+#include "ui_UMenu.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+const char* const kSemPermissao = "Usuário não tem permissão para acessar esse módulo!";
+}
+
+TFrmMenu::TFrmMenu(TDtMdPrincipal& principal, QWidget* parent)
+    : QMainWindow(parent), ui_(new Ui::TFrmMenu), principal_(principal), caminhoConfig_(ConfigIni::caminhoPadrao()) {
+    ui_->setupUi(this);
+    setWindowTitle(QStringLiteral("Projetos de Ensino,Pesquisa e Extensão"));
+    QPalette fundo = ui_->fundo->palette();
+    fundo.setColor(QPalette::Window, fundo.color(QPalette::Light));
+    ui_->fundo->setPalette(fundo);
+    setCentralWidget(ui_->fundo);
+    if (const QScreen* tela = screen()) {
+        QRect r(QPoint(), QSize(957, 726));
+        r.moveCenter(tela->availableGeometry().center());
+        setGeometry(r);
+    }
+    conectaMenu();
+    // The first activation always finds the connection closed.
+    principal_.DbZel.close();
+}
+
+TFrmMenu::~TFrmMenu() = default;
+
+void TFrmMenu::conectaMenu() {
+    auto liga = [this](QAction* acao, void (TFrmMenu::*handler)()) {
+        connect(acao, &QAction::triggered, this, [this, handler] { fw::guarded(this, [this, handler] { (this->*handler)(); }); });
+    };
+    liga(ui_->cadensino, &TFrmMenu::cadensinoClick);
+    liga(ui_->cadpesquisa, &TFrmMenu::cadpesquisaClick);
+    liga(ui_->cadextensao, &TFrmMenu::cadextensaoClick);
+    liga(ui_->PsGraduao1, &TFrmMenu::PsGraduao1Click);
+    liga(ui_->consulta, &TFrmMenu::consultaClick);
+    liga(ui_->Importarprojetosdooutrosistema1, &TFrmMenu::Importarprojetosdooutrosistema1Click);
+    liga(ui_->Sair2, &TFrmMenu::Sair2Click);
+    // "Alterar Senha", "Encerrar Login", "Ajuda" and "Sobre" have no action;
+    // "Relatórios" > "Projetos" gets one with the report filter.
+}
+
+void TFrmMenu::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Some platforms never report activation of a window shown without a window manager.
+    QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TFrmMenu::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TFrmMenu::FormActivate() {
+    if (ativando_ || terminando_)
+        return;
+    ativando_ = true;
+    struct Fim {
+        bool& flag;
+        ~Fim() { flag = false; }
+    } fim{ativando_};
+
+    const ConfigIni config = ConfigIni::ler(caminhoConfig_);
+    if (!config.arquivoHelp.isEmpty())
+        qApp->setProperty("helpFile", config.arquivoHelp);
+
+    if (!principal_.DbZel.connected()) {
+        principal_.DbZel.close();
+        if (!config.servidor.isEmpty()) {
+            principal_.DbZel.setLocation(config.servidor);
+            principal_.DbZel.setUser(QString::fromLatin1(TDtMdPrincipal::kUsuario));
+            principal_.DbZel.setPassword(ConfigIni::senhaPara(config.servidor));
+        }
+        try {
+            principal_.DbZel.open();
+        } catch (const fw::DbError&) {
+            fw::Dialogs::message(this, {QStringLiteral("Atenção"), QStringLiteral("Erro durante a abertura do Banco de Dados."),
+                                        fw::Dialogs::Icon::Error, fw::Dialogs::Buttons::Ok, fw::Dialogs::Result::Ok});
+            terminando_ = true;
+            close();
+            return;
+        }
+        MostraLogin();
+        if (terminando_)
+            return;
+    }
+
+    for (QAction* a : {ui_->cadprojeto->menuAction(), ui_->cadensino, ui_->cadpesquisa, ui_->cadextensao,
+                       ui_->consulta, ui_->Sair2, ui_->Help1->menuAction()})
+        a->setEnabled(true);
+    ui_->Help1->setEnabled(true);
+}
+
+void TFrmMenu::MostraLogin() {
+    if (login_)
+        login_(*this);
+    if (!principal_.LoginOk) {
+        terminando_ = true;
+        close();
+    }
+}
+
+bool TFrmMenu::PodeAbrirTipo(int nivel, int modulo, int tipo) {
+    return nivel <= 1 || modulo == tipo;
+}
+
+void TFrmMenu::abreCadastro(int tipo) {
+    if (!PodeAbrirTipo(principal_.Nivel, principal_.Modulo, tipo))
+        throw fw::UserError(QString::fromUtf8(kSemPermissao));
+    principal_.SoConsulta = false;
+    principal_.TipoProjeto = tipo;
+    // The registration window opens here once it exists.
+}
+
+void TFrmMenu::cadensinoClick() {
+    abreCadastro(1);
+}
+
+void TFrmMenu::cadpesquisaClick() {
+    abreCadastro(2);
+}
+
+void TFrmMenu::cadextensaoClick() {
+    abreCadastro(3);
+}
+
+void TFrmMenu::PsGraduao1Click() {
+    abreCadastro(4);
+}
+
+void TFrmMenu::consultaClick() {
+    principal_.SoConsulta = true;
+    principal_.TipoProjeto = principal_.Modulo;
+    // The project search opens here once it exists.
+}
+
+void TFrmMenu::Importarprojetosdooutrosistema1Click() {
+    if (principal_.Modulo != 2)
+        throw fw::UserError(QString::fromUtf8(kSemPermissao));
+    // The import runs here once it exists.
+}
+
+void TFrmMenu::Sair2Click() {
+    close();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TFrmMenu;
+}
+class TDtMdPrincipal;
+class TDtMod;
+
+// The main window: its menu is the only way into the system's functions.
+// Its first activation reads Config.ini, opens the main database and runs
+// the sign-in; closing it ends the program.
+class TFrmMenu : public QMainWindow {
+    Q_OBJECT
+public:
+    TFrmMenu(TDtMdPrincipal& principal, QWidget* parent = nullptr);
+    ~TFrmMenu() override;
+
+    // The secondary module is created after this window; it is handed over then.
+    void setDtMod(TDtMod* dtMod) { dtMod_ = dtMod; }
+
+    // Where Config.ini is read from (beside the executable unless told otherwise).
+    void setCaminhoConfig(const QString& caminho) { caminhoConfig_ = caminho; }
+
+    // The sign-in run by MostraLogin: it sets LoginOk and fills the labels.
+    void setLogin(std::function<void(TFrmMenu&)> login) { login_ = std::move(login); }
+
+    // A user may open a project kind at level 1 or less, or when it is the user's module.
+    static bool PodeAbrirTipo(int nivel, int modulo, int tipo);
+
+    Ui::TFrmMenu* ui() const { return ui_.get(); }
+    bool terminando() const { return terminando_; }
+
+    void FormActivate();
+    void MostraLogin();
+
+    // Menu handlers.
+    void cadensinoClick();
+    void cadpesquisaClick();
+    void cadextensaoClick();
+    void PsGraduao1Click();
+    void consultaClick();
+    void Importarprojetosdooutrosistema1Click();
+    void Sair2Click();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void abreCadastro(int tipo);
+    void conectaMenu();
+
+    std::unique_ptr<Ui::TFrmMenu> ui_;
+    TDtMdPrincipal& principal_;
+    TDtMod* dtMod_ = nullptr;
+    QString caminhoConfig_;
+    std::function<void(TFrmMenu&)> login_;
+    bool ativando_ = false;
+    bool terminando_ = false;
+};

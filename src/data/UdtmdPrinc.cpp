@@ -1,0 +1,164 @@
+#include "UdtmdPrinc.h"
+
+#include "Schema.h"
+#include "framework/db/DbError.h"
+#include "framework/text/Windows1252.h"
+
+TDtMdPrincipal::TDtMdPrincipal(QObject* parent)
+    : QObject(parent),
+      DbZel(QStringLiteral("ZEL")),
+      SPData(DbZel, QStringLiteral("DATASISTEMA")),
+      TblLog(DbZel, QStringLiteral("LOGSETOR"), {QStringLiteral("LOG_ANO"), QStringLiteral("LOG_COD")}),
+      QrNextLog(DbZel),
+      QrProjetos(DbZel),
+      QrConcoordenador(DbZel),
+      QrNextReg(DbZel),
+      QrConProjetos(DbZel),
+      QrRelProjetos(DbZel) {
+    setObjectName(QStringLiteral("DtMdPrincipal"));
+    DbZel.setLocation(schema::localPrincipalPadrao());
+    DbZel.setUser(QString::fromLatin1(kUsuario));
+    DbZel.setPassword(QString::fromLatin1(kSenha));
+
+    TblLog.setObjectName(QStringLiteral("TblLog"));
+    QrNextLog.setObjectName(QStringLiteral("QrNextLog"));
+    QrProjetos.setObjectName(QStringLiteral("QrProjetos"));
+    QrConcoordenador.setObjectName(QStringLiteral("QrConcoordenador"));
+    QrNextReg.setObjectName(QStringLiteral("QrNextReg"));
+    QrConProjetos.setObjectName(QStringLiteral("QrConProjetos"));
+    QrRelProjetos.setObjectName(QStringLiteral("QrRelProjetos"));
+
+    QrNextLog.sql().add(QStringLiteral("Select (max ( log_cod) ) as Maximo"));
+    QrNextLog.sql().add(QStringLiteral("From logsetor"));
+    QrNextLog.sql().add(QStringLiteral("Where log_ano =  :ano"));
+
+    // Up_projetos: how the registration form's cached rows reach the table.
+    fw::UpdateSql& up = QrProjetos.updateObject();
+    up.modifySql.setText({QStringLiteral("update projeto"), QStringLiteral("set"),
+                          QStringLiteral("  PROJ_ANO = :PROJ_ANO,"), QStringLiteral("  PROJ_NUM = :PROJ_NUM,"),
+                          QStringLiteral("  PROJ_TIPO = :PROJ_TIPO,"),
+                          QStringLiteral("  PROJ_COORDENADOR = :PROJ_COORDENADOR,"),
+                          QStringLiteral("  PROJ_DESC = :PROJ_DESC,"), QStringLiteral("  PROJ_DTCAD = :PROJ_DTCAD,"),
+                          QStringLiteral("  PROJ_DTINI = :PROJ_DTINI,"), QStringLiteral("  PROJ_DTFIM = :PROJ_DTFIM,"),
+                          QStringLiteral("  PROJ_VALOR = :PROJ_VALOR,"),
+                          QStringLiteral("  PROJ_PROCESSO = :PROJ_PROCESSO"), QStringLiteral("where"),
+                          QStringLiteral("  PROJ_ANO = :OLD_PROJ_ANO and"),
+                          QStringLiteral("  PROJ_NUM = :OLD_PROJ_NUM and"),
+                          QStringLiteral("  PROJ_TIPO = :OLD_PROJ_TIPO")});
+    up.insertSql.setText({QStringLiteral("insert into projeto"),
+                          QStringLiteral("  (PROJ_ANO, PROJ_NUM, PROJ_TIPO, PROJ_COORDENADOR, PROJ_DESC, "),
+                          QStringLiteral("PROJ_DTCAD, "),
+                          QStringLiteral("   PROJ_DTINI, PROJ_DTFIM, PROJ_VALOR, PROJ_PROCESSO)"),
+                          QStringLiteral("values"),
+                          QStringLiteral("  (:PROJ_ANO, :PROJ_NUM, :PROJ_TIPO, :PROJ_COORDENADOR, :PROJ_DESC, "),
+                          QStringLiteral(":PROJ_DTCAD, "),
+                          QStringLiteral("   :PROJ_DTINI, :PROJ_DTFIM, :PROJ_VALOR, :PROJ_PROCESSO)")});
+    up.deleteSql.setText({QStringLiteral("delete from projeto"), QStringLiteral("where"),
+                          QStringLiteral("  PROJ_ANO = :OLD_PROJ_ANO and"),
+                          QStringLiteral("  PROJ_NUM = :OLD_PROJ_NUM and"),
+                          QStringLiteral("  PROJ_TIPO = :OLD_PROJ_TIPO")});
+}
+
+TDtMdPrincipal::~TDtMdPrincipal() = default;
+
+QDateTime TDtMdPrincipal::DataServidor() {
+    SPData.close();
+    SPData.execProc();
+    const QDateTime agora = SPData.param(QStringLiteral("DATA")).asDateTime();
+    SPData.close();
+    return agora;
+}
+
+int TDtMdPrincipal::ProximoNumero(int ano, int tipo) {
+    QrNextReg.close();
+    QrNextReg.sql().clear();
+    QrNextReg.sql().add(
+        QStringLiteral("select max(proj_num) as codnext from projeto where proj_ano= :ano and proj_tipo= :tipo  "));
+    QrNextReg.paramAt(0).setInt(ano);
+    QrNextReg.paramAt(1).setInt(tipo);
+    QrNextReg.prepare();
+    QrNextReg.open();
+    if (QrNextReg.isEmpty())
+        return 1;
+    return QrNextReg.field(QStringLiteral("CODNEXT")).asInt() + 1;
+}
+
+void TDtMdPrincipal::GravaLog(const QString& Tipo, const QString& Tabela, const QString& Chave, const QString& Obs) {
+    const QDateTime momento = DataServidor();
+    const QDate dia = momento.date();
+    const QTime hora = momento.time();
+    TblLog.open();
+    // A collision with another station's row is retried with a higher number
+    // (even when that row is not committed yet, so the fresh maximum would
+    // give the same number); any other failure is tried a few times and then
+    // reported, so a lost connection cannot hang the program.
+    int ultimoTentado = 0;
+    int falhas = 0;
+    int colisoes = 0;
+    for (;;) {
+        int codigo = 0;
+        try {
+            TblLog.append();
+            QrNextLog.close();
+            QrNextLog.param(QStringLiteral("ano")).setInt(dia.year());
+            QrNextLog.open();
+            const int maximo = QrNextLog.field(QStringLiteral("MAXIMO")).asInt();
+            codigo = std::max(maximo == 0 ? 1 : maximo + 1, ultimoTentado + 1);
+            TblLog.field(QStringLiteral("LOG_COD")).setInt(codigo);
+            TblLog.field(QStringLiteral("LOG_ANO")).setInt(dia.year());
+            TblLog.field(QStringLiteral("LOG_LOGIN")).setString(Matricula);
+            TblLog.field(QStringLiteral("LOG_TIPO")).setString(Tipo);
+            TblLog.field(QStringLiteral("LOG_TABELA")).setString(Tabela);
+            TblLog.field(QStringLiteral("LOG_CHAVE")).setString(Chave);
+            TblLog.field(QStringLiteral("LOG_OBS")).setString(Obs);
+            TblLog.field(QStringLiteral("LOG_DATA")).setDate(dia);
+            TblLog.field(QStringLiteral("LOG_HORA"))
+                .setString(QStringLiteral("%1:%2:%3").arg(hora.hour()).arg(hora.minute()).arg(hora.second()));
+            TblLog.post();
+            break;
+        } catch (const fw::DbError& e) {
+            TblLog.cancel();
+            if (codigo > 0 && (e.isKeyViolation() || e.isLockConflict()) && ++colisoes <= kColisoesLog) {
+                ultimoTentado = codigo;
+                continue;
+            }
+            if (++falhas >= kTentativasLog || e.isConnectionLost()) {
+                TblLog.close();
+                throw;
+            }
+        }
+    }
+    TblLog.close();
+}
+
+QByteArray TDtMdPrincipal::CodificaSenha(const QString& senha) {
+    static const char kPreenche[] = "01230123";
+    QByteArray bytes = fw::Windows1252::encode(senha).left(8);
+    for (int p = int(bytes.size()); p < 8; ++p)
+        bytes.append(kPreenche[p]);
+    for (int i = 0; i < 8; ++i) {
+        const int pos = i + 1;
+        const int b = static_cast<unsigned char>(bytes[i]);
+        bool vezes4 = false;
+        switch (pos) {
+        case 1:
+        case 5:
+        case 8:
+            vezes4 = b < 81;
+            break;
+        case 2:
+        case 4:
+        case 6:
+            vezes4 = b < 81 || b > 104;
+            break;
+        case 3:
+            vezes4 = b > 65 && b < 81;
+            break;
+        default: // 7
+            vezes4 = (b > 65 && b < 81) || b > 104;
+            break;
+        }
+        bytes[i] = char((b * (vezes4 ? 4 : 2)) & 0xFF);
+    }
+    return bytes;
+}

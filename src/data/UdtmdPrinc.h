@@ -1,0 +1,61 @@
+#pragma once
+
+#include "framework/db/CachedQuery.h"
+#include "framework/db/Connection.h"
+#include "framework/db/Query.h"
+#include "framework/db/StoredProc.h"
+#include "framework/db/Table.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+// The main data module: the main connection, the datasets of projects and
+// coordinators, the server clock, project numbering, the audit log, the
+// password encoding and the values the windows share while the program runs.
+class TDtMdPrincipal : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kUsuario = "SYSDBA";
+    static constexpr const char* kSenha = "mzp38K&51";
+
+    explicit TDtMdPrincipal(QObject* parent = nullptr);
+    ~TDtMdPrincipal() override;
+
+    fw::Connection DbZel;
+
+    // Datasets, in the order of the module.
+    fw::StoredProc SPData;
+    fw::Table TblLog;
+    fw::Query QrNextLog;
+    fw::CachedQuery QrProjetos;
+    fw::Query QrConcoordenador;
+    fw::Query QrNextReg;
+    fw::Query QrConProjetos;
+    fw::Query QrRelProjetos;
+
+    // Shared run-time values.
+    QString Matricula;
+    QString Setor;
+    int Nivel = 0;
+    int Modulo = 0;
+    int TipoProjeto = 0;
+    bool Selecionado = false;
+    bool SoConsulta = false;
+    bool LoginOk = false;
+
+    // The server's current date and time: the only clock for stored dates.
+    QDateTime DataServidor();
+    // The next project number of a year and kind: the greatest so far plus 1.
+    int ProximoNumero(int ano, int tipo);
+    // Appends an audit row inside whatever transaction the caller holds.
+    void GravaLog(const QString& Tipo, const QString& Tabela, const QString& Chave, const QString& Obs);
+    // The stored form of a password: 8 bytes.
+    static QByteArray CodificaSenha(const QString& senha);
+
+    // Attempts GravaLog makes when the same failure (not a collision) repeats.
+    static constexpr int kTentativasLog = 3;
+    // Numbers GravaLog moves on past when other stations keep taking them.
+    static constexpr int kColisoesLog = 1000;
+};
