@@ -13,7 +13,7 @@
 #include <QTranslator>
 #include <memory>
 
-int executaVarnel(QApplication& app) {
+void preparaAplicacao(QApplication& app) {
     app.setApplicationName(QStringLiteral("Varnel"));
     app.setApplicationDisplayName(QStringLiteral("Varnel"));
     app.setProperty("helpFile", QString());
@@ -24,6 +24,10 @@ int executaVarnel(QApplication& app) {
     if (traducao->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(traducao);
+}
+
+int executaVarnel(QApplication& app) {
+    preparaAplicacao(app);
 
     TDtMdPrincipal principal;
     TFrmMenu menu(principal);

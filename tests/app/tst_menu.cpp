@@ -1,0 +1,228 @@
+#include "DialogRecorder.h"
+#include "TestDatabases.h"
+
+#include "app/ConfigIni.h"
+#include "app/Startup.h"
+#include "app/UMenu.h"
+#include "data/UdtMod.h"
+#include "data/UdtmdPrinc.h"
+#include "framework/text/Windows1252.h"
+#include "ui_UMenu.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class TstMenu : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabases> dbs;
+    std::unique_ptr<TDtMdPrincipal> principal;
+    std::unique_ptr<TFrmMenu> menu;
+    QTemporaryDir pasta;
+    int logins = 0;
+
+    QString caminhoConfig() const { return pasta.filePath(QStringLiteral("Config.ini")); }
+
+    void escreveConfig(const QByteArray& bytes) {
+        QFile f(caminhoConfig());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    // The sign-in as a user of this level and module would pass it.
+    void entraComo(int nivel, int modulo) {
+        menu->setLogin([this, nivel, modulo](TFrmMenu&) {
+            ++logins;
+            principal->Nivel = nivel;
+            principal->Modulo = modulo;
+            principal->LoginOk = true;
+        });
+        menu->FormActivate();
+    }
+
+private slots:
+    void initTestCase() { preparaAplicacao(*qApp); }
+
+    void init() {
+        QFile::remove(caminhoConfig());
+        dbs = std::make_unique<TestDatabases>();
+        principal = std::make_unique<TDtMdPrincipal>();
+        principal->DbZel.setLocation(dbs->mainPath());
+        menu = std::make_unique<TFrmMenu>(*principal);
+        menu->setCaminhoConfig(caminhoConfig());
+        logins = 0;
+    }
+    void cleanup() {
+        menu.reset();
+        principal.reset();
+        dbs.reset();
+    }
+
+    void configIni_data() {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("servidor");
+        QTest::addColumn<QString>("help");
+        const QByteArray conexao1252 = fw::Windows1252::encode(QStringLiteral("[CONEXÃO]"));
+        QTest::newRow("windows-1252") << conexao1252 + "\r\nServidor=srv:/dados/zel.gdb\r\n[HELP]\r\nArquivo HELP=C:\\a.hlp\r\n"
+                                      << "srv:/dados/zel.gdb" << "C:\\a.hlp";
+        QTest::newRow("utf-8") << QStringLiteral("[CONEXÃO]\nServidor=srv:/z.fdb\n").toUtf8() << "srv:/z.fdb" << "";
+        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") + QStringLiteral("[CONEXÃO]\nServidor=a:/b\n").toUtf8()
+                                         << "a:/b" << "";
+        QTest::newRow("blanks around") << conexao1252 + "\nServidor =   srv:/z.fdb \t \n" << "srv:/z.fdb" << "";
+        QTest::newRow("blanks only") << conexao1252 + "\nServidor=    \n" << "" << "";
+        QTest::newRow("names in other case") << QStringLiteral("[conexão]\nSERVIDOR=x:/y\n[help]\narquivo help= h \n").toUtf8()
+                                             << "x:/y" << "h";
+        QTest::newRow("section without accent") << QByteArray("[CONEXAO]\nServidor=x:/y\n") << "" << "";
+        QTest::newRow("no key") << conexao1252 + "\nOutro=1\n" << "" << "";
+    }
+    void configIni() {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, servidor);
+        QFETCH(QString, help);
+        escreveConfig(conteudo);
+        const ConfigIni c = ConfigIni::ler(caminhoConfig());
+        QCOMPARE(c.servidor, servidor);
+        QCOMPARE(c.arquivoHelp, help);
+    }
+
+    void configIniAusente() {
+        const ConfigIni c = ConfigIni::ler(caminhoConfig());
+        QVERIFY(c.servidor.isEmpty());
+        QVERIFY(c.arquivoHelp.isEmpty());
+    }
+
+    void senhaPorArquivo_data() {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("senha");
+        QTest::newRow("upper") << "srv:C:\\BASES\\DBKORVEL.GDB" << "qorlex";
+        QTest::newRow("lower") << "srv:/bases/dbkorvel.gdb" << "qorlex";
+        QTest::newRow("mixed") << "srv:/bases/DbKorVel.Gdb" << "qorlex";
+        QTest::newRow("other file") << "srv:/bases/zel.gdb" << "mzp38K&51";
+        QTest::newRow("near miss") << "srv:/bases/dbkorvel.gdb2" << "qorlex"; // contained anywhere
+        QTest::newRow("other name") << "srv:/bases/dbkorve.gdb" << "mzp38K&51";
+    }
+    void senhaPorArquivo() {
+        QFETCH(QString, local);
+        QFETCH(QString, senha);
+        QCOMPARE(ConfigIni::senhaPara(local), senha);
+    }
+
+    void regraDoTipo_data() {
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<QString>("permitidos"); // kinds 1..4
+        QTest::newRow("level 0") << 0 << 3 << "1234";
+        QTest::newRow("level 1") << 1 << 0 << "1234";
+        QTest::newRow("level 2 module 3") << 2 << 3 << "3";
+        QTest::newRow("level 2 module 1") << 2 << 1 << "1";
+        QTest::newRow("level 5 module 4") << 5 << 4 << "4";
+        QTest::newRow("level 2 module 0") << 2 << 0 << "";
+        QTest::newRow("negative level") << -1 << 0 << "1234";
+    }
+    void regraDoTipo() {
+        QFETCH(int, nivel);
+        QFETCH(int, modulo);
+        QFETCH(QString, permitidos);
+        QString obtidos;
+        for (int tipo = 1; tipo <= 4; ++tipo)
+            if (TFrmMenu::PodeAbrirTipo(nivel, modulo, tipo))
+                obtidos += QString::number(tipo);
+        QCOMPARE(obtidos, permitidos);
+    }
+
+    void menuRecusaTipoSemPermissao() {
+        DialogRecorder dialogs;
+        entraComo(2, 3);
+        principal->SoConsulta = true;
+        menu->ui()->cadensino->trigger();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Usuário não tem permissão para acessar esse módulo!"));
+        QCOMPARE(dialogs.messages[0].title, QStringLiteral("Varnel"));
+        QCOMPARE(dialogs.messages[0].icon, fw::Dialogs::Icon::Error);
+        QVERIFY(principal->SoConsulta); // nothing changed
+        menu->ui()->cadextensao->trigger();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(principal->TipoProjeto, 3);
+        QVERIFY(!principal->SoConsulta);
+    }
+
+    void importacaoSoParaModulo2_data() {
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<int>("modulo");
+        QTest::addColumn<bool>("permitido");
+        QTest::newRow("level 1 module 1") << 1 << 1 << false;
+        QTest::newRow("level 0 module 3") << 0 << 3 << false;
+        QTest::newRow("level 2 module 2") << 2 << 2 << true;
+        QTest::newRow("level 0 module 2") << 0 << 2 << true;
+    }
+    void importacaoSoParaModulo2() {
+        QFETCH(int, nivel);
+        QFETCH(int, modulo);
+        QFETCH(bool, permitido);
+        DialogRecorder dialogs;
+        entraComo(nivel, modulo);
+        menu->ui()->Importarprojetosdooutrosistema1->trigger();
+        QCOMPARE(dialogs.messages.isEmpty(), permitido);
+    }
+
+    void consultaUsaOModulo() {
+        entraComo(0, 4);
+        menu->ui()->consulta->trigger();
+        QVERIFY(principal->SoConsulta);
+        QCOMPARE(principal->TipoProjeto, 4);
+    }
+
+    void primeiraAtivacaoConectaEEntra() {
+        QVERIFY(!menu->ui()->Help1->isEnabled());
+        entraComo(0, 1);
+        QVERIFY(principal->DbZel.connected());
+        QCOMPARE(principal->DbZel.location(), dbs->mainPath());
+        QCOMPARE(principal->DbZel.password(), QStringLiteral("mzp38K&51"));
+        QCOMPARE(logins, 1);
+        QVERIFY(menu->ui()->Help1->isEnabled());
+        QVERIFY(menu->ui()->cadensino->isEnabled());
+        // Coming back from a dialog neither signs in again nor reconnects.
+        menu->FormActivate();
+        QCOMPARE(logins, 1);
+    }
+
+    void configIniApontaOutroBanco() {
+        escreveConfig(QStringLiteral("[CONEXÃO]\nServidor= %1 \n[HELP]\nArquivo HELP=ajuda.chm\n")
+                          .arg(dbs->mainPath())
+                          .toUtf8());
+        principal->DbZel.setLocation(QStringLiteral("/nao/existe.fdb"));
+        entraComo(1, 1);
+        QVERIFY(principal->DbZel.connected());
+        QCOMPARE(principal->DbZel.location(), dbs->mainPath());
+        QCOMPARE(qApp->property("helpFile").toString(), QStringLiteral("ajuda.chm"));
+    }
+
+    void bancoInacessivelEncerra() {
+        DialogRecorder dialogs;
+        escreveConfig(QByteArray("[CONEX\xC3O]\nServidor=") + pasta.filePath("DbKorvel.gdb").toUtf8() + "\n");
+        menu->show();
+        entraComo(0, 1);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].title, QStringLiteral("Atenção"));
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Erro durante a abertura do Banco de Dados."));
+        QCOMPARE(dialogs.messages[0].icon, fw::Dialogs::Icon::Error);
+        QCOMPARE(principal->DbZel.password(), QStringLiteral("qorlex"));
+        QCOMPARE(logins, 0);
+        QVERIFY(!menu->isVisible());
+        QVERIFY(menu->terminando());
+    }
+
+    void loginSemSucessoFechaAJanela() {
+        menu->show();
+        menu->setLogin([this](TFrmMenu&) { ++logins; });
+        menu->FormActivate();
+        QCOMPARE(logins, 1);
+        QVERIFY(!principal->LoginOk);
+        QVERIFY(!menu->isVisible());
+    }
+};
+
+QTEST_MAIN(TstMenu)
+#include "tst_menu.moc"
