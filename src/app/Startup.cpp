@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "UMenu.h"
+#include "access/UAcess.h"
 #include "data/Schema.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
@@ -40,6 +41,8 @@ int executaVarnel(QApplication& app) {
         return 1;
     }
     menu.setDtMod(dtMod.get());
+    TFrmAcess acesso(principal, *dtMod, menu);
+    menu.setLogin([&acesso](TFrmMenu&) { fw::Dialogs::exec(&acesso); });
     menu.showMaximized();
     return app.exec();
 }

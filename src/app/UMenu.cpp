@@ -36,6 +36,18 @@ TFrmMenu::TFrmMenu(TDtMdPrincipal& principal, QWidget* parent)
 
 TFrmMenu::~TFrmMenu() = default;
 
+QLabel* TFrmMenu::lbUsuario() const {
+    return ui_->lb_usuario;
+}
+
+QLabel* TFrmMenu::lbSetor() const {
+    return ui_->lb_setor;
+}
+
+QLabel* TFrmMenu::lbData() const {
+    return ui_->lb_data;
+}
+
 void TFrmMenu::conectaMenu() {
     auto liga = [this](QAction* acao, void (TFrmMenu::*handler)()) {
         connect(acao, &QAction::triggered, this, [this, handler] { fw::guarded(this, [this, handler] { (this->*handler)(); }); });

@@ -9,6 +9,7 @@ class TFrmMenu;
 }
 class TDtMdPrincipal;
 class TDtMod;
+class QLabel;
 
 // The main window: its menu is the only way into the system's functions.
 // Its first activation reads Config.ini, opens the main database and runs
@@ -32,6 +33,10 @@ public:
     static bool PodeAbrirTipo(int nivel, int modulo, int tipo);
 
     Ui::TFrmMenu* ui() const { return ui_.get(); }
+    // The labels the sign-in fills: who, which sector, the server's date.
+    QLabel* lbUsuario() const;
+    QLabel* lbSetor() const;
+    QLabel* lbData() const;
     bool terminando() const { return terminando_; }
 
     void FormActivate();

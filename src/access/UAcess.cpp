@@ -1,0 +1,202 @@
+#include "UAcess.h"
+
+#include "USenPad.h"
+#include "app/UMenu.h"
+#include "data/UdtMod.h"
+#include "data/UdtmdPrinc.h"
+#include "framework/db/DbError.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/ErrorGuard.h"
+#include "framework/ui/KeyPreview.h"
+#include "framework/ui/UpperCaseValidator.h"
+#include "ui_UAcess.h"
+#include "update/UnAtualiza.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QStyle>
+
+TFrmAcess::TFrmAcess(TDtMdPrincipal& principal, TDtMod& dtMod, TFrmMenu& menu, QWidget* parent)
+    : QDialog(parent), ui_(new Ui::TFrmAcess), principal_(principal), dtMod_(dtMod), menu_(menu) {
+    ui_->setupUi(this);
+    // No border icons: the dialog is left through its own buttons only.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(273, 154);
+    ui_->EditLogin->setValidator(new fw::UpperCaseValidator(ui_->EditLogin));
+    ui_->EditSenha->setEditMask(QStringLiteral("aaaaaaaa;0;_"));
+    ui_->EditSenha->setPasswordEcho();
+    ui_->BtnOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui_->BtnCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui_->BtnFechar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    fw::KeyPreview::install(this);
+    ui_->EditSenha->installEventFilter(this);
+
+    connect(ui_->BtnOk, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnOkClick(); }); });
+    connect(ui_->BtnCancel, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnCancelClick(); }); });
+    connect(ui_->BtnFechar, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnFecharClick(); }); });
+}
+
+TFrmAcess::~TFrmAcess() = default;
+
+void TFrmAcess::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fw::guarded(this, [this] { FormActivate(); });
+}
+
+void TFrmAcess::keyPressEvent(QKeyEvent* event) {
+    // Esc does nothing here, and no button is pressed by Enter from a box.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFrmAcess::closeEvent(QCloseEvent* event) {
+    if (fechando_)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+bool TFrmAcess::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->EditSenha && event->type() == QEvent::FocusOut)
+        EditSenhaExit();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmAcess::FormActivate() {
+    dtMod_.TblAcesso.open();
+    ui_->EditLogin->setFocus();
+    ui_->EditLogin->clear();
+    ui_->EditSenha->clear();
+}
+
+void TFrmAcess::EditSenhaExit() {
+    const QString texto = ui_->EditSenha->value();
+    if (!texto.isEmpty())
+        ui_->EditSenha->setValue(texto.trimmed());
+}
+
+void TFrmAcess::recusa(QWidget* foco, const char* mensagem) {
+    if (foco)
+        foco->setFocus();
+    throw fw::UserError(QString::fromUtf8(mensagem));
+}
+
+void TFrmAcess::BtnOkClick() {
+    principal_.Nivel = 99;
+    const QString senha = ui_->EditSenha->value();
+    if (senha.isEmpty())
+        recusa(ui_->EditSenha, "Senha Inválida !");
+
+    principal_.Matricula.clear();
+    principal_.Setor.clear();
+    const QString login = ui_->EditLogin->text();
+    if (!dtMod_.TblAcesso.findKey({fw::Value(login)}))
+        recusa(ui_->EditLogin, "Usuário não Cadastrado !");
+
+    fw::Table& acesso = dtMod_.TblAcesso;
+    principal_.Matricula = login;
+    principal_.Nivel = acesso.field(QStringLiteral("ACS_NIVEL")).asInt();
+    menu_.lbUsuario()->setText(QStringLiteral("Usuário: ") + acesso.field(QStringLiteral("ACS_NOME")).asString());
+    principal_.Modulo = acesso.field(QStringLiteral("ACS_MODULO")).asInt();
+    principal_.Setor = acesso.field(QStringLiteral("ACS_SETOR")).asString();
+
+    // Only encodings are compared; the stored password is never decoded.
+    if (TDtMdPrincipal::CodificaSenha(senha.trimmed()) != acesso.field(QStringLiteral("ACS_SENHA")).asBytes())
+        recusa(ui_->EditSenha, "Senha não Corresponde! Verifique se a tecla CAPS LOCK está desativada!");
+
+    dtMod_.TblSetor.open();
+    if (dtMod_.TblSetor.findKey({fw::Value(principal_.Setor)}))
+        menu_.lbSetor()->setText(QStringLiteral("Setor: ") + dtMod_.TblSetor.field(QStringLiteral("SET_DESC")).asString() +
+                               QStringLiteral(" - ") + dtMod_.TblSetor.field(QStringLiteral("SET_SIGLA")).asString());
+
+    menu_.lbData()->setText(QLocale().toString(principal_.DataServidor().date(), QLocale::ShortFormat));
+
+    if (senha == QLatin1String(kSenhaPadrao)) {
+        dtMod_.SenhaAlterada = false;
+        abreCadastroSenha();
+        if (!dtMod_.SenhaAlterada)
+            recusa(ui_->EditLogin, "Usuário precisa alterar senha padrão!");
+    }
+
+    dtMod_.VersaoSistema = 1;
+    fw::Query& bloq = dtMod_.QrBloqSet;
+    bloq.close();
+    bloq.sql().clear();
+    bloq.sql().add(QStringLiteral("select * from bloqset"));
+    bloq.prepare();
+    bloq.open();
+    if (bloq.field(QStringLiteral("BLOQ_BLOQUEADO")).asString() == QLatin1String("B"))
+        recusa(nullptr, "O Sistema de Varnel está bloqueado!");
+
+    if (bloq.field(QStringLiteral("BLOQ_VRSPROJ")).asInt() != dtMod_.VersaoSistema) {
+        abreAtualizacao();
+    }
+
+    switch (principal_.Modulo) {
+    case 1:
+        menu_.setWindowTitle(QStringLiteral("Projetos de Ensino"));
+        break;
+    case 2:
+        menu_.setWindowTitle(QStringLiteral("Projetos de Pesquisa"));
+        break;
+    case 3:
+        menu_.setWindowTitle(QStringLiteral("Projetos de Extensão"));
+        break;
+    default:
+        menu_.setWindowTitle(QString());
+        break;
+    }
+
+    dtMod_.TblSetor.close();
+
+    acesso.edit();
+    acesso.field(QStringLiteral("ACS_LOG")).setDateTime(principal_.DataServidor());
+    acesso.field(QStringLiteral("ACS_DTULTLOG")).setValue(acesso.field(QStringLiteral("ACS_LOG")).value());
+    try {
+        acesso.post();
+    } catch (...) {
+        acesso.cancel();
+        throw;
+    }
+    acesso.close();
+
+    principal_.LoginOk = true;
+    fechando_ = true;
+    accept();
+    fechando_ = false;
+}
+
+void TFrmAcess::abreCadastroSenha() {
+    TFrmSenPad cadastro(dtMod_, this);
+    fw::Dialogs::exec(&cadastro);
+    // Coming back from a dialog opened here activates the sign-in again.
+    FormActivate();
+}
+
+void TFrmAcess::abreAtualizacao() {
+    TFrmAtualiza atualiza(dtMod_.VersaoSistema, this);
+    atualiza.Atualizou = false;
+    fw::Dialogs::exec(&atualiza);
+    const bool atualizou = atualiza.Atualizou;
+    FormActivate();
+    if (!atualizou)
+        recusa(ui_->EditLogin, "Versão desatualizada!");
+}
+
+void TFrmAcess::BtnCancelClick() {
+    ui_->EditLogin->clear();
+    ui_->EditSenha->clear();
+    ui_->EditLogin->setFocus();
+}
+
+void TFrmAcess::BtnFecharClick() {
+    principal_.LoginOk = false;
+    fechando_ = true;
+    reject();
+    fechando_ = false;
+}

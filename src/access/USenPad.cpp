@@ -1,0 +1,142 @@
+#include "USenPad.h"
+
+#include "data/UdtMod.h"
+#include "data/UdtmdPrinc.h"
+#include "framework/db/DbError.h"
+#include "framework/ui/ErrorGuard.h"
+#include "framework/ui/UpperCaseValidator.h"
+#include "ui_USenPad.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QRegularExpression>
+
+TFrmSenPad::TFrmSenPad(TDtMod& dtMod, QWidget* parent) : QDialog(parent), ui_(new Ui::TFrmSenPad), dtMod_(dtMod) {
+    ui_->setupUi(this);
+    setObjectName(QStringLiteral("FrmSenPad"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(456, 182);
+    ui_->EditSenha->setEditMask(QStringLiteral("aaaaaaaa;0;_"));
+    ui_->EditSenha->setPasswordEcho();
+    ui_->EditConfSenha->setEditMask(QStringLiteral("aaaaaaaa;0;_"));
+    ui_->EditConfSenha->setPasswordEcho();
+    ui_->c_data->setEditMask(QStringLiteral("99/99/9999;1;_"));
+    ui_->c_cpf->setEditMask(QStringLiteral("999.999.999-99;0;_"));
+    ui_->ACS_MATRICULA->setValidator(new fw::UpperCaseValidator(ui_->ACS_MATRICULA));
+    connect(ui_->ACS_MATRICULA, &QLineEdit::textChanged, this, [this] { ACS_MATRICULAChange(); });
+    ui_->ACS_MATRICULA->bind(&dtMod_.TblAcesso, QStringLiteral("ACS_MATRICULA"));
+    ACS_MATRICULAChange();
+
+    auto liga = [this](QPushButton* b, void (TFrmSenPad::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { fw::guarded(this, [this, handler] { (this->*handler)(); }); });
+    };
+    liga(ui_->BtnEditar, &TFrmSenPad::BtnEditarClick);
+    liga(ui_->Btngravar, &TFrmSenPad::BtngravarClick);
+    liga(ui_->Btncancelar, &TFrmSenPad::BtncancelarClick);
+    liga(ui_->Btnsair, &TFrmSenPad::BtnSairClick);
+    FormActivate();
+}
+
+TFrmSenPad::~TFrmSenPad() = default;
+
+void TFrmSenPad::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TFrmSenPad::keyPressEvent(QKeyEvent* event) {
+    // No Esc: an edit ends through Gravar or Cancelar, the dialog through Sair.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFrmSenPad::closeEvent(QCloseEvent* event) {
+    if (fechando_)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void TFrmSenPad::estadoEdicao(bool editando) {
+    ui_->BtnEditar->setEnabled(!editando && !ui_->ACS_MATRICULA->text().isEmpty());
+    ui_->Btngravar->setEnabled(editando);
+    ui_->Btncancelar->setEnabled(editando);
+    ui_->Btnsair->setEnabled(!editando);
+    ui_->Pnl_senha->setEnabled(editando);
+}
+
+void TFrmSenPad::FormActivate() {
+    estadoEdicao(false);
+}
+
+void TFrmSenPad::ACS_MATRICULAChange() {
+    fw::Table& acesso = dtMod_.TblAcesso;
+    ui_->Edit_login->setText(acesso.isActive() ? acesso.field(QStringLiteral("ACS_NOME")).asString() : QString());
+}
+
+void TFrmSenPad::BtnEditarClick() {
+    estadoEdicao(true);
+    dtMod_.TblAcesso.edit();
+    // The boxes start empty: filling them with the stored encoding would save
+    // the encoding of the encoding on a Gravar without retyping.
+    ui_->EditSenha->clear();
+    ui_->EditConfSenha->clear();
+    ui_->EditSenha->setFocus();
+}
+
+void TFrmSenPad::recusa(QWidget* foco, const QString& mensagem) {
+    if (foco)
+        foco->setFocus();
+    throw fw::UserError(mensagem);
+}
+
+void TFrmSenPad::BtngravarClick() {
+    fw::Table& acesso = dtMod_.TblAcesso;
+    const QString senha = ui_->EditSenha->value();
+    if (senha != ui_->EditConfSenha->value())
+        recusa(ui_->EditConfSenha, QStringLiteral("Senha Incompatível !"));
+    // An empty password could never be typed at the sign-in again.
+    if (senha.trimmed().isEmpty())
+        recusa(ui_->EditSenha, QStringLiteral("Informe a nova senha!"));
+    const QString data = ui_->c_data->value();
+    if (data == QLatin1String("  /  /    "))
+        recusa(ui_->c_data, QStringLiteral("Informe sua data de nascimento!"));
+    const QString cpf = ui_->c_cpf->value();
+    if (cpf.isEmpty())
+        recusa(ui_->c_cpf, QStringLiteral("Informe o seu CPF!"));
+
+    // Day, month and a four-digit year, as the mask shows them; anything short of that is no date.
+    static const QRegularExpression completa(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+    const QDate nascimento = completa.match(data).hasMatch()
+                                 ? QLocale().toDate(data, QStringLiteral("dd/MM/yyyy"))
+                                 : QDate();
+    if (!nascimento.isValid())
+        recusa(nullptr, QStringLiteral("'%1' is not a valid date").arg(data));
+    const QDate guardada = acesso.field(QStringLiteral("ACS_DTNASC")).asDate();
+    if (!guardada.isValid() || nascimento != guardada)
+        recusa(nullptr, QStringLiteral("Sua data de nascimento está errada!"));
+    if (cpf != acesso.field(QStringLiteral("ACS_CPF")).asString())
+        recusa(nullptr, QStringLiteral("Seu CPF está errado!"));
+
+    acesso.field(QStringLiteral("ACS_SENHA")).setBytes(TDtMdPrincipal::CodificaSenha(senha.trimmed()));
+    acesso.post();
+    estadoEdicao(false);
+    dtMod_.SenhaAlterada = true;
+    fechando_ = true;
+    accept();
+    fechando_ = false;
+}
+
+void TFrmSenPad::BtncancelarClick() {
+    dtMod_.TblAcesso.cancel();
+    estadoEdicao(false);
+}
+
+void TFrmSenPad::BtnSairClick() {
+    fechando_ = true;
+    reject();
+    fechando_ = false;
+}

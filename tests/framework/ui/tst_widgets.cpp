@@ -1,0 +1,104 @@
+#include "framework/ui/KeyPreview.h"
+#include "framework/ui/MaskEdit.h"
+#include "framework/ui/UpperCaseValidator.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+class TstWidgets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void maskValue_data() {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("typed"); // keys typed from the first position
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("process complete") << "9999999/9999-99;0;_" << "2310045200911" << "2310045200911" << "2310045/2009-11";
+        QTest::newRow("process partial") << "9999999/9999-99;0;_" << "23100452" << "23100452" << "2310045/2___-__";
+        QTest::newRow("date untouched keeps separators") << "99/99/9999;1;_" << "" << "  /  /    " << "__/__/____";
+        QTest::newRow("date partial") << "99/99/9999;1;_" << "3108" << "31/08/    " << "31/08/____";
+        QTest::newRow("cpf digits only") << "999.999.999-99;0;_" << "23744051250" << "23744051250" << "237.440.512-50";
+        QTest::newRow("cpf partial") << "999.999.999-99;0;_" << "237" << "237" << "237.___.___-__";
+        QTest::newRow("letters refused by digits") << "999;0;_" << "a1" << "1" << "1__";
+    }
+    void maskValue() {
+        QFETCH(QString, mask);
+        QFETCH(QString, typed);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        fw::MaskEdit e;
+        e.setEditMask(mask);
+        e.show();
+        e.setFocus();
+        e.setCursorPosition(0);
+        QTest::keyClicks(&e, typed);
+        QCOMPARE(e.value(), value);
+        QCOMPARE(e.displayText(), shown);
+    }
+
+    void maskGapReadsAsBlank() {
+        fw::MaskEdit e;
+        e.setEditMask(QStringLiteral("aaaaaaaa;0;_"));
+        e.show();
+        e.setFocus();
+        QTest::keyClicks(&e, QStringLiteral("ab"));
+        e.setCursorPosition(4);
+        QTest::keyClicks(&e, QStringLiteral("c"));
+        QCOMPARE(e.value(), QStringLiteral("ab  c"));
+        e.setValue(QStringLiteral("xy"));
+        QCOMPARE(e.value(), QStringLiteral("xy"));
+    }
+
+    void passwordBoxKeepsTheMaskRules() {
+        fw::MaskEdit e;
+        e.setEditMask(QStringLiteral("aaaaaaaa;0;_"));
+        e.setPasswordEcho();
+        e.show();
+        e.setFocus();
+        QTest::keyClicks(&e, QStringLiteral("ab-c d123456789"));
+        QCOMPARE(e.value(), QStringLiteral("abcd1234")); // letters and digits, eight at most
+        QCOMPARE(e.echoMode(), QLineEdit::Password);
+    }
+
+    void upperCaseAsTyped() {
+        QLineEdit e;
+        e.setValidator(new fw::UpperCaseValidator(&e));
+        e.show();
+        QTest::keyClicks(&e, QStringLiteral("jo"));
+        QTest::sendKeyEvent(QTest::Click, &e, Qt::Key_Atilde, QStringLiteral("ã"), Qt::NoModifier);
+        QTest::keyClicks(&e, QStringLiteral("o silva"));
+        QCOMPARE(e.text(), QStringLiteral("JOÃO SILVA"));
+    }
+
+    void enterMovesLikeTab() {
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* first = new QLineEdit;
+        auto* memo = new QPlainTextEdit;
+        auto* disabled = new QLineEdit;
+        disabled->setEnabled(false);
+        auto* button = new QPushButton(QStringLiteral("&Ok"));
+        for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(memo), static_cast<QWidget*>(disabled),
+                           static_cast<QWidget*>(button)})
+            layout->addWidget(w);
+        fw::KeyPreview::install(&form);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), memo);
+        QTest::keyClick(memo, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(memo->toPlainText(), QString()); // swallowed, no line break
+        QCOMPARE(QApplication::focusWidget(), button); // the disabled box is passed over
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(clicks, 1);
+    }
+};
+
+QTEST_MAIN(TstWidgets)
+#include "tst_widgets.moc"
