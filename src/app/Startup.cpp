@@ -16,7 +16,7 @@
 
 void preparaAplicacao(QApplication& app) {
     app.setApplicationName(QStringLiteral("Varnel"));
-    app.setApplicationDisplayName(QStringLiteral("Varnel"));
+    // No display name: the platform would append it to every window's caption.
     app.setProperty("helpFile", QString());
     // The staff read Brazilian dates and amounts whatever the machine's locale.
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);

@@ -79,20 +79,20 @@ Dialogs::Result Dialogs::message(QWidget* parent, const Message& m) {
 }
 
 void Dialogs::error(QWidget* parent, const QString& text) {
-    message(parent, {QApplication::applicationDisplayName(), text, Icon::Error, Buttons::Ok, Result::Ok});
+    message(parent, {QApplication::applicationName(), text, Icon::Error, Buttons::Ok, Result::Ok});
 }
 
 void Dialogs::notice(QWidget* parent, const QString& text) {
-    message(parent, {QApplication::applicationDisplayName(), text, Icon::None, Buttons::Ok, Result::Ok});
+    message(parent, {QApplication::applicationName(), text, Icon::None, Buttons::Ok, Result::Ok});
 }
 
 Dialogs::Result Dialogs::askYesNo(QWidget* parent, const QString& text, Result defaultButton) {
-    return message(parent, {QApplication::applicationDisplayName(), text, Icon::Question, Buttons::YesNo, defaultButton});
+    return message(parent, {QApplication::applicationName(), text, Icon::Question, Buttons::YesNo, defaultButton});
 }
 
 Dialogs::Result Dialogs::askOkCancel(QWidget* parent, const QString& text, Result defaultButton) {
     return message(parent,
-                   {QApplication::applicationDisplayName(), text, Icon::Question, Buttons::OkCancel, defaultButton});
+                   {QApplication::applicationName(), text, Icon::Question, Buttons::OkCancel, defaultButton});
 }
 
 int Dialogs::exec(QDialog* dialog) {
