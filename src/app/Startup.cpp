@@ -2,6 +2,7 @@
 
 #include "UMenu.h"
 #include "access/UAcess.h"
+#include "projects/UCalend.h"
 #include "data/Schema.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
@@ -32,6 +33,8 @@ int executaVarnel(QApplication& app) {
 
     TDtMdPrincipal principal;
     TFrmMenu menu(principal);
+    TFrmCalend calendario(&menu);
+    menu.setCalendario(&calendario);
     std::unique_ptr<TDtMod> dtMod;
     try {
         dtMod = std::make_unique<TDtMod>(principal, schema::localPesquisaPadrao());

@@ -3,6 +3,7 @@
 #include "ConfigIni.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
+#include "projects/UConProjetos.h"
 #include "framework/db/DbError.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
@@ -155,7 +156,8 @@ void TFrmMenu::PsGraduao1Click() {
 void TFrmMenu::consultaClick() {
     principal_.SoConsulta = true;
     principal_.TipoProjeto = principal_.Modulo;
-    // The project search opens here once it exists.
+    TFrmConProjetos consulta(principal_);
+    fw::Dialogs::exec(&consulta);
 }
 
 void TFrmMenu::Importarprojetosdooutrosistema1Click() {

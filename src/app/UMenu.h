@@ -9,6 +9,7 @@ class TFrmMenu;
 }
 class TDtMdPrincipal;
 class TDtMod;
+class TFrmCalend;
 class QLabel;
 
 // The main window: its menu is the only way into the system's functions.
@@ -22,6 +23,8 @@ public:
 
     // The secondary module is created after this window; it is handed over then.
     void setDtMod(TDtMod* dtMod) { dtMod_ = dtMod; }
+    // The one calendar of the run, created at start-up after this window.
+    void setCalendario(TFrmCalend* calendario) { calendario_ = calendario; }
 
     // Where Config.ini is read from (beside the executable unless told otherwise).
     void setCaminhoConfig(const QString& caminho) { caminhoConfig_ = caminho; }
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<Ui::TFrmMenu> ui_;
     TDtMdPrincipal& principal_;
     TDtMod* dtMod_ = nullptr;
+    TFrmCalend* calendario_ = nullptr;
     QString caminhoConfig_;
     std::function<void(TFrmMenu&)> login_;
     bool ativando_ = false;

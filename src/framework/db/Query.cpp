@@ -20,6 +20,8 @@ Query::~Query() = default;
 void Query::textChanged() {
     close();
     paramsStale_ = true;
+    if (sql_.count() == 0) // a statement rebuilt from scratch starts without values
+        params_.clear();
 }
 
 void Query::syncParams() {
@@ -27,12 +29,17 @@ void Query::syncParams() {
         return;
     const QStringList names = SqlParams::parse(sql_.text()).names;
     std::vector<Param> fresh;
+    // A parameter bound before the text was finished keeps its value.
     for (const QString& n : names) {
         bool seen = false;
         for (const Param& p : fresh)
             seen = seen || p.name() == n;
-        if (!seen)
-            fresh.emplace_back(n);
+        if (seen)
+            continue;
+        fresh.emplace_back(n);
+        for (const Param& old : params_)
+            if (old.name() == n && old.isBound())
+                fresh.back().setValue(old.value());
     }
     params_ = std::move(fresh);
     paramsStale_ = false;

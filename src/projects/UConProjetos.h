@@ -1,0 +1,30 @@
+#pragma once
+
+#include "UConsulta.h"
+
+#include <memory>
+
+namespace Ui {
+class TFrmConProjetos;
+}
+
+// "Consulta de Projetos": finds projects of the kind in use by up to five
+// conditions; in look-up mode nothing can be picked.
+class TFrmConProjetos : public TFrmConsulta {
+    Q_OBJECT
+public:
+    explicit TFrmConProjetos(TDtMdPrincipal& principal, QWidget* parent = nullptr);
+    ~TFrmConProjetos() override;
+
+    Ui::TFrmConProjetos* ui() const { return ui_.get(); }
+
+    void FormActivate();
+    void BtnConsultar2Click();
+    void BtnSair2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TFrmConProjetos> ui_;
+};

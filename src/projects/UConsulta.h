@@ -1,0 +1,46 @@
+#pragma once
+
+#include "framework/ui/DatasetModel.h"
+
+#include <QDialog>
+
+class TDtMdPrincipal;
+namespace fw {
+class DbGrid;
+class Query;
+} // namespace fw
+
+// What the two search dialogs share: a fixed window without border icons and
+// without Esc, Enter moving like Tab, a grid over a query of the main data
+// module, the search's empty-result notice, and picking a row by double-click
+// or Space (never in look-up mode), which leaves the query on the picked row.
+class TFrmConsulta : public QDialog {
+    Q_OBJECT
+public:
+    void DBGridConDblClick() { escolhe(); }
+    void DBGridConKeyPress() { escolhe(); }
+
+protected:
+    TFrmConsulta(TDtMdPrincipal& principal, fw::Query& consulta, const QString& campoChave, QWidget* parent);
+
+    // Called by the window once its controls exist.
+    void preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::vector<fw::DatasetModel::Column> colunas);
+    // Opens the query with a wait cursor; an empty result shows the notice and
+    // gives the focus back, otherwise the grid takes it on its first row.
+    void abreConsulta();
+    void fecha();
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    TDtMdPrincipal& principal_;
+    fw::Query& consulta_;
+
+private:
+    void escolhe();
+
+    QString campoChave_;
+    fw::DbGrid* grade_ = nullptr;
+    fw::DatasetModel modelo_;
+    bool fechando_ = false;
+};
