@@ -3,7 +3,10 @@
 #include "ConfigIni.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
+#include "import/ImportaProjetos.h"
+#include "projects/UCadProjeto.h"
 #include "projects/UConProjetos.h"
+#include "reports/uFrmRelProjetos.h"
 #include "framework/db/DbError.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
@@ -60,8 +63,8 @@ void TFrmMenu::conectaMenu() {
     liga(ui_->consulta, &TFrmMenu::consultaClick);
     liga(ui_->Importarprojetosdooutrosistema1, &TFrmMenu::Importarprojetosdooutrosistema1Click);
     liga(ui_->Sair2, &TFrmMenu::Sair2Click);
-    // "Alterar Senha", "Encerrar Login", "Ajuda" and "Sobre" have no action;
-    // "Relatórios" > "Projetos" gets one with the report filter.
+    liga(ui_->Projetos1, &TFrmMenu::Projetos1Click);
+    // "Alterar Senha", "Encerrar Login", "Ajuda" and "Sobre" have no action.
 }
 
 void TFrmMenu::showEvent(QShowEvent* event) {
@@ -134,7 +137,9 @@ void TFrmMenu::abreCadastro(int tipo) {
         throw fw::UserError(QString::fromUtf8(kSemPermissao));
     principal_.SoConsulta = false;
     principal_.TipoProjeto = tipo;
-    // The registration window opens here once it exists.
+    TFrmCadProjeto cadastro(principal_, *calendario_);
+    cadastro.setWindowTitle(cadastro.windowTitle() + QStringLiteral("   -   ") + dtMod_->DescricaoSetor(principal_.Setor));
+    fw::Dialogs::exec(&cadastro);
 }
 
 void TFrmMenu::cadensinoClick() {
@@ -163,7 +168,12 @@ void TFrmMenu::consultaClick() {
 void TFrmMenu::Importarprojetosdooutrosistema1Click() {
     if (principal_.Modulo != 2)
         throw fw::UserError(QString::fromUtf8(kSemPermissao));
-    // The import runs here once it exists.
+    ImportaProjetos::executa(principal_, *dtMod_, this);
+}
+
+void TFrmMenu::Projetos1Click() {
+    TFrmRelProjetos relatorio(principal_, this);
+    fw::Dialogs::exec(&relatorio);
 }
 
 void TFrmMenu::Sair2Click() {

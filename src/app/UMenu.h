@@ -52,6 +52,7 @@ public:
     void PsGraduao1Click();
     void consultaClick();
     void Importarprojetosdooutrosistema1Click();
+    void Projetos1Click();
     void Sair2Click();
 
 protected:

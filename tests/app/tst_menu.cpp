@@ -6,6 +6,7 @@
 #include "app/UMenu.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
+#include "projects/UCalend.h"
 #include "framework/text/Windows1252.h"
 #include "ui_UMenu.h"
 
@@ -20,6 +21,8 @@ class TstMenu : public QObject {
     std::unique_ptr<TestDatabases> dbs;
     std::unique_ptr<TDtMdPrincipal> principal;
     std::unique_ptr<TFrmMenu> menu;
+    std::unique_ptr<TDtMod> dtMod;
+    std::unique_ptr<TFrmCalend> calendario;
     QTemporaryDir pasta;
     int logins = 0;
 
@@ -40,6 +43,12 @@ class TstMenu : public QObject {
             principal->LoginOk = true;
         });
         menu->FormActivate();
+        if (principal->DbZel.connected() && !dtMod) {
+            dtMod = std::make_unique<TDtMod>(*principal, dbs->researchPath());
+            calendario = std::make_unique<TFrmCalend>();
+            menu->setDtMod(dtMod.get());
+            menu->setCalendario(calendario.get());
+        }
     }
 
 private slots:
@@ -55,6 +64,8 @@ private slots:
         logins = 0;
     }
     void cleanup() {
+        calendario.reset();
+        dtMod.reset();
         menu.reset();
         principal.reset();
         dbs.reset();
@@ -144,6 +155,7 @@ private slots:
         QVERIFY(principal->SoConsulta); // nothing changed
         menu->ui()->cadextensao->trigger();
         QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.shownWindows, QStringList{"FrmCadProjeto"});
         QCOMPARE(principal->TipoProjeto, 3);
         QVERIFY(!principal->SoConsulta);
     }
@@ -164,14 +176,18 @@ private slots:
         DialogRecorder dialogs;
         entraComo(nivel, modulo);
         menu->ui()->Importarprojetosdooutrosistema1->trigger();
-        QCOMPARE(dialogs.messages.isEmpty(), permitido);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, permitido ? QStringLiteral("Operação Finalizada")
+                                                     : QStringLiteral("Usuário não tem permissão para acessar esse módulo!"));
     }
 
     void consultaUsaOModulo() {
+        DialogRecorder dialogs;
         entraComo(0, 4);
         menu->ui()->consulta->trigger();
         QVERIFY(principal->SoConsulta);
         QCOMPARE(principal->TipoProjeto, 4);
+        QCOMPARE(dialogs.shownWindows, QStringList{"TFrmConProjetos"});
     }
 
     void primeiraAtivacaoConectaEEntra() {

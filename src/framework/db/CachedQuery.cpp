@@ -81,6 +81,44 @@ void CachedQuery::commitUpdates() {
     deleted_.clear();
 }
 
+void CachedQuery::resumeLastChange() {
+    if (isEditing())
+        return;
+    int latest = -1;
+    for (size_t i = 0; i < rows().size(); ++i)
+        if (rows()[i].status != RowStatus::Unchanged &&
+            (latest < 0 || rows()[i].changeOrder > rows()[size_t(latest)].changeOrder))
+            latest = int(i);
+    const bool deleteIsLatest =
+        !deleted_.empty() && (latest < 0 || deleted_.back().row.changeOrder > rows()[size_t(latest)].changeOrder);
+    if (deleteIsLatest) {
+        DeletedRow d = deleted_.back();
+        deleted_.pop_back();
+        d.row.status = RowStatus::Unchanged;
+        const int at = std::min(std::max(0, d.index), fetchedCount());
+        rows().insert(rows().begin() + at, d.row);
+        emit rowsInserted(at, at);
+        moveTo(at);
+        return;
+    }
+    if (latest < 0)
+        return;
+    Row typed = rows()[size_t(latest)];
+    if (typed.status == RowStatus::Inserted) {
+        rows().erase(rows().begin() + latest);
+        emit rowsRemoved(latest, latest);
+        typed.original.assign(typed.values.size(), Value());
+        resumeEditing(State::Insert, std::min(latest, fetchedCount() - 1), typed);
+    } else {
+        Row& stored = rows()[size_t(latest)];
+        stored.values = stored.original;
+        stored.status = RowStatus::Unchanged;
+        emit rowChanged(latest);
+        typed.status = RowStatus::Unchanged;
+        resumeEditing(State::Edit, latest, typed);
+    }
+}
+
 void CachedQuery::cancelUpdates() {
     if (isEditing())
         cancel();

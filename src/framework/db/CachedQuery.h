@@ -33,6 +33,11 @@ public:
     // values back, deleted rows return to where they were.
     void cancelUpdates();
 
+    // Undoes the latest pending change and gives it back to the user: an
+    // inserted or changed row returns to insert or edit state with every value
+    // as typed, a deleted row returns to the list. For a save that failed.
+    void resumeLastChange();
+
     // Rows taken out of the list by pending deletes.
     int pendingDeleteCount() const { return int(deleted_.size()); }
 

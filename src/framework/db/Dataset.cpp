@@ -83,6 +83,15 @@ void Dataset::resetRows(std::vector<Row> rows, bool allFetched) {
     emit currentChanged(current_);
 }
 
+void Dataset::resumeEditing(State state, int current, const Row& buffer) {
+    current_ = current;
+    buffer_ = buffer;
+    eof_ = bof_ = false;
+    state_ = state;
+    emit stateChanged(state_);
+    emit currentChanged(current_);
+}
+
 void Dataset::setState(State state) {
     if (state_ == state)
         return;

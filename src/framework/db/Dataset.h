@@ -102,6 +102,9 @@ protected:
     std::vector<Row>& rows() { return rows_; }
     int nextChangeOrder() { return ++changeCounter_; }
     void resetRows(std::vector<Row> rows, bool allFetched = true);
+    // Puts a row back into insert or edit state with the given values, as if
+    // the user had just typed them (after a write that did not reach the server).
+    void resumeEditing(State state, int current, const Row& buffer);
 
 private:
     void setCurrent(int row);

@@ -1,55 +1,85 @@
 #include "DbEdit.h"
 
+#include "FieldLink.h"
 #include "framework/db/Dataset.h"
+#include "framework/db/DbError.h"
+
+#include <QIntValidator>
+#include <QLocale>
 
 namespace fw {
 
-DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
+DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this, [this] { refresh(); })) {
     connect(this, &QLineEdit::textEdited, this, &DbEdit::typed);
+    connect(this, &QLineEdit::textChanged, this, &DbEdit::fieldTextChanged);
+}
+
+QString DbEdit::fieldName() const {
+    return link_->fieldName();
 }
 
 void DbEdit::bind(Dataset* dataset, const QString& fieldName) {
-    if (dataset_)
-        disconnect(dataset_, nullptr, this, nullptr);
-    dataset_ = dataset;
-    fieldName_ = fieldName;
-    if (dataset_) {
-        connect(dataset_, &Dataset::currentChanged, this, &DbEdit::refresh);
-        connect(dataset_, &Dataset::stateChanged, this, &DbEdit::refresh);
-        connect(dataset_, &Dataset::rowsReset, this, &DbEdit::refresh);
-        connect(dataset_, &Dataset::rowChanged, this, &DbEdit::refresh);
-        connect(dataset_, &Dataset::fieldChanged, this, [this](int column) {
-            if (dataset_ && column == dataset_->fieldIndex(fieldName_))
-                refresh();
-        });
-    }
-    refresh();
+    link_->bind(dataset, fieldName);
 }
 
 void DbEdit::refresh() {
-    if (refreshing_)
-        return;
-    refreshing_ = true;
+    invalid_.clear();
+    const int c = link_->column();
     QString text;
-    if (dataset_ && dataset_->isActive()) {
-        const int column = dataset_->fieldIndex(fieldName_);
-        if (column >= 0)
-            text = dataset_->fieldAt(column).asString();
+    if (c >= 0) {
+        const FieldDef& def = link_->dataset()->fieldDef(c);
+        const Value v = link_->value();
+        if (def.type == FieldType::Decimal && !v.isNull())
+            text = v.toDecimal().toString(QLocale(), def.scale); // 1.500,25
+        else
+            text = link_->text();
+        // Whole numbers of a small-integer field cannot be typed out of range.
+        if (def.type == FieldType::SmallInt && !validator())
+            setValidator(new QIntValidator(-32768, 32767, this));
     }
     if (text != QLineEdit::text())
         setText(text);
-    refreshing_ = false;
 }
 
 void DbEdit::typed(const QString& text) {
-    if (!dataset_ || !dataset_->isEditing())
+    const int c = link_->column();
+    if (c < 0 || !link_->editing())
         return;
-    const int column = dataset_->fieldIndex(fieldName_);
-    if (column < 0)
+    const FieldDef& def = link_->dataset()->fieldDef(c);
+    invalid_.clear();
+    if (text.trimmed().isEmpty()) {
+        link_->write(Value());
         return;
-    refreshing_ = true;
-    dataset_->fieldAt(column).setString(text);
-    refreshing_ = false;
+    }
+    switch (def.type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt: {
+        bool ok = false;
+        const qlonglong n = QLocale().toLongLong(text.trimmed(), &ok);
+        if (ok && (def.type != FieldType::SmallInt || (n >= -32768 && n <= 32767)))
+            link_->write(Value(std::int64_t(n)));
+        else
+            invalid_ = text;
+        return;
+    }
+    case FieldType::Decimal: {
+        // At most the digits the column holds: 15 with 2 after the point leaves 13 before it.
+        const auto d = Decimal::parse(text, QLocale());
+        std::int64_t limit = 1;
+        for (int i = 0; i < 15 - def.scale; ++i)
+            limit *= 10;
+        const std::int64_t whole = d ? d->truncatedToInt() : 0;
+        if (d && d->scale() <= def.scale && whole < limit && whole > -limit)
+            link_->write(Value(d->rescaled(def.scale)));
+        else
+            invalid_ = text;
+        return;
+    }
+    default:
+        link_->write(Value(text));
+        return;
+    }
 }
 
 } // namespace fw

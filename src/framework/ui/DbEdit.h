@@ -1,29 +1,36 @@
 #pragma once
 
 #include <QLineEdit>
-#include <QPointer>
 
 namespace fw {
 
 class Dataset;
+class FieldLink;
 
 // An edit box bound to a field of a dataset: it shows the current row's value
-// and, while the dataset edits or inserts, writes what is typed into the field.
+// and, while the dataset edits or inserts, writes what is typed into the
+// field. Numbers are typed in the locale's form; text that is not a valid
+// value for the field stays in the box and is reported by invalidText().
 class DbEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit DbEdit(QWidget* parent = nullptr);
 
     void bind(Dataset* dataset, const QString& fieldName);
-    QString fieldName() const { return fieldName_; }
+    QString fieldName() const;
+    // The typed text when it is no value of the field; empty otherwise.
+    QString invalidText() const { return invalid_; }
+
+signals:
+    // The text the box shows changed, whether typed or from the dataset.
+    void fieldTextChanged();
 
 private:
     void refresh();
     void typed(const QString& text);
 
-    QPointer<Dataset> dataset_;
-    QString fieldName_;
-    bool refreshing_ = false;
+    FieldLink* link_;
+    QString invalid_;
 };
 
 } // namespace fw

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace fw {
+
+class Dataset;
+
+// One printed element of a band, placed in millimetres from the band's
+// top-left corner: a fixed caption, the display text of a dataset field, or
+// a value the engine keeps (page number, rows printed).
+class ReportElement {
+public:
+    enum class Kind { Label, DataField, SysData };
+    enum class SysData { PageNumber, DetailCount };
+    enum class Align { Left, Right, BandCenter };
+    // Automatic: as wide as its text, on one line. Lines: a fixed width, one
+    // printed line per stored line holding the whole words that fit.
+    enum class Sizing { Automatic, Lines };
+
+    ReportElement(Kind kind, const QString& name) : kind_(kind), name_(name) {}
+
+    static ReportElement label(const QString& name, const QString& caption);
+    static ReportElement dataField(const QString& name, const QString& field);
+    static ReportElement sysData(const QString& name, SysData what);
+
+    Kind kind() const { return kind_; }
+    const QString& name() const { return name_; }
+
+    QString caption;   // labels
+    QString field;     // data fields
+    SysData sys = SysData::PageNumber;
+
+    // Left edge; the right edge for an automatic element aligned right; not
+    // used by an element centred on its band.
+    double x = 0;
+    double top = 0;
+    double width = 0; // fixed width of a Lines element
+    Align align = Align::Left;
+    Sizing sizing = Sizing::Automatic;
+    bool currency = false; // a decimal field printed as a currency amount
+
+    QString fontFamily = QStringLiteral("Arial");
+    double pointSize = 10;
+    bool bold = false;
+    QColor color = Qt::black;
+    QColor background; // invalid: transparent
+
+    // The field's display text, split at its line breaks.
+    QStringList fieldLines(Dataset& data) const;
+
+private:
+    Kind kind_;
+    QString name_;
+};
+
+} // namespace fw

@@ -1,0 +1,184 @@
+#include "ReportPreview.h"
+
+#include "BandReport.h"
+#include "ReportPageView.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/ErrorGuard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace fw {
+
+namespace {
+constexpr double kZoomMin = 0.25;
+constexpr double kZoomMax = 4.0;
+} // namespace
+
+ReportPreview::ReportPreview(BandReport& report, QWidget* parent)
+    : QDialog(parent), report_(report), printer_(new QPrinter(QPrinter::HighResolution)) {
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(report.documentName.isEmpty() ? QStringLiteral("Visualização")
+                                                 : QStringLiteral("Visualização - ") + report.documentName);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    if (!report_.laidOut())
+        report_.layout();
+    printer_->setPageLayout(report_.pageLayout());
+    printer_->setFullPage(true);
+    printer_->setDocName(report_.documentName);
+
+    auto barra = new QToolBar(this);
+    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto acao = [this, barra](QStyle::StandardPixmap icone, const QString& texto, const QKeySequence& tecla,
+                              std::function<void()> fazer) {
+        QAction* a = barra->addAction(icone == QStyle::SP_CustomBase ? QIcon() : style()->standardIcon(icone), texto);
+        if (!tecla.isEmpty())
+            a->setShortcut(tecla);
+        connect(a, &QAction::triggered, this, [this, fazer] { guarded(this, fazer); });
+        return a;
+    };
+    primeira_ = acao(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira"), QKeySequence(Qt::CTRL | Qt::Key_Home),
+                     [this] { showPage(0); });
+    anterior_ = acao(QStyle::SP_MediaSeekBackward, QStringLiteral("Anterior"), QKeySequence(Qt::Key_PageUp),
+                     [this] { showPage(page() - 1); });
+    pagina_ = new QLabel(barra);
+    pagina_->setObjectName(QStringLiteral("pagina"));
+    pagina_->setContentsMargins(8, 0, 8, 0);
+    barra->addWidget(pagina_);
+    proxima_ = acao(QStyle::SP_MediaSeekForward, QStringLiteral("Próxima"), QKeySequence(Qt::Key_PageDown),
+                    [this] { showPage(page() + 1); });
+    ultima_ = acao(QStyle::SP_MediaSkipForward, QStringLiteral("Última"), QKeySequence(Qt::CTRL | Qt::Key_End),
+                   [this] { showPage(report_.pageCount() - 1); });
+    barra->addSeparator();
+    acao(QStyle::SP_CustomBase, QStringLiteral("Zoom -"), QKeySequence::ZoomOut, [this] { setZoom(zoom() / 1.25); });
+    zoomLabel_ = new QLabel(barra);
+    zoomLabel_->setContentsMargins(8, 0, 8, 0);
+    barra->addWidget(zoomLabel_);
+    acao(QStyle::SP_CustomBase, QStringLiteral("Zoom +"), QKeySequence::ZoomIn, [this] { setZoom(zoom() * 1.25); });
+    acao(QStyle::SP_CustomBase, QStringLiteral("100%"), QKeySequence(), [this] { setZoom(1.0); });
+    acao(QStyle::SP_CustomBase, QStringLiteral("Largura da página"), QKeySequence(), [this] { fitWidth(); });
+    acao(QStyle::SP_CustomBase, QStringLiteral("Página inteira"), QKeySequence(), [this] { fitPage(); });
+    barra->addSeparator();
+    acao(QStyle::SP_ComputerIcon, QStringLiteral("Configurar impressora"), QKeySequence(), [this] { printerSetup(); });
+    acao(QStyle::SP_FileIcon, QStringLiteral("Imprimir"), QKeySequence::Print, [this] { printReport(); });
+    acao(QStyle::SP_DialogSaveButton, QStringLiteral("Salvar PDF"), QKeySequence::Save, [this] { savePdf(); });
+    barra->addSeparator();
+    acao(QStyle::SP_DialogCloseButton, QStringLiteral("Fechar"), QKeySequence(), [this] { accept(); });
+
+    view_ = new ReportPageView(report_);
+    area_ = new QScrollArea(this);
+    area_->setBackgroundRole(QPalette::Dark);
+    area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    area_->setWidget(view_);
+
+    auto layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(barra);
+    layout->addWidget(area_);
+    resize(1100, 800);
+    updateState();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+int ReportPreview::page() const {
+    return view_->page();
+}
+
+double ReportPreview::zoom() const {
+    return view_->zoom();
+}
+
+void ReportPreview::showPage(int page) {
+    view_->setPage(std::clamp(page, 0, std::max(0, report_.pageCount() - 1)));
+    area_->verticalScrollBar()->setValue(0);
+    updateState();
+}
+
+void ReportPreview::setZoom(double zoom) {
+    view_->setZoom(std::clamp(zoom, kZoomMin, kZoomMax));
+    updateState();
+}
+
+void ReportPreview::fitWidth() {
+    const double largura = report_.paperWidth / 25.4 * view_->logicalDpiX();
+    setZoom((area_->viewport()->width() - 4) / largura);
+}
+
+void ReportPreview::fitPage() {
+    const double largura = report_.paperWidth / 25.4 * view_->logicalDpiX();
+    const double altura = report_.paperHeight / 25.4 * view_->logicalDpiY();
+    setZoom(std::min((area_->viewport()->width() - 4) / largura, (area_->viewport()->height() - 4) / altura));
+}
+
+void ReportPreview::updateState() {
+    const int n = report_.pageCount();
+    pagina_->setText(QStringLiteral("Página %1 de %2").arg(page() + 1).arg(n));
+    zoomLabel_->setText(QStringLiteral("%1%").arg(qRound(zoom() * 100)));
+    primeira_->setEnabled(page() > 0);
+    anterior_->setEnabled(page() > 0);
+    proxima_->setEnabled(page() < n - 1);
+    ultima_->setEnabled(page() < n - 1);
+}
+
+void ReportPreview::printerSetup() {
+    QPrintDialog dialogo(printer_.get(), this);
+    dialogo.setMinMax(1, report_.pageCount());
+    Dialogs::exec(&dialogo); // the choices stay with the printer
+}
+
+void ReportPreview::printReport() {
+    int primeira = 0;
+    int ultima = report_.pageCount() - 1;
+    if (printer_->printRange() == QPrinter::PageRange && printer_->fromPage() > 0) {
+        primeira = printer_->fromPage() - 1;
+        ultima = std::min(ultima, printer_->toPage() - 1);
+    } else if (printer_->printRange() == QPrinter::CurrentPage) {
+        primeira = ultima = page();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        report_.print(*printer_, primeira, ultima);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void ReportPreview::savePdf() {
+    QFileDialog dialogo(this, QStringLiteral("Salvar como PDF"), QString(), QStringLiteral("Arquivos PDF (*.pdf)"));
+    dialogo.setObjectName(QStringLiteral("SalvarPdf"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(QStringLiteral("pdf"));
+    if (!report_.documentName.isEmpty())
+        dialogo.selectFile(report_.documentName + QStringLiteral(".pdf"));
+    if (Dialogs::exec(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    savePdfTo(dialogo.selectedFiles().constFirst());
+}
+
+void ReportPreview::savePdfTo(const QString& path) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        report_.writePdf(path);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace fw

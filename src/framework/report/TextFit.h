@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace fw {
+
+// Text measured and fitted in millimetres, the same way for the layout and
+// for the painting of a page.
+class TextFit {
+public:
+    // The font of a report element, sized in hundredths of a millimetre: the
+    // painter draws pages in those units.
+    static QFont font(const QString& family, double pointSize, bool bold);
+    static constexpr double kUnitsPerMm = 100.0;
+
+    static double widthMm(const QFont& font, const QString& text);
+    static double lineHeightMm(const QFont& font);
+
+    // The longest beginning of the line that ends at a word's end and fits
+    // the width; a first word wider than the width is cut to the characters
+    // that fit. Nothing wraps: what does not fit is left out.
+    static QString fitLine(const QFont& font, const QString& line, double widthMm);
+};
+
+} // namespace fw

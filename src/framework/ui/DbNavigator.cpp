@@ -1,0 +1,62 @@
+#include "DbNavigator.h"
+
+#include "ErrorGuard.h"
+#include "framework/db/Dataset.h"
+
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+
+namespace fw {
+
+DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto make = [this, row](QStyle::StandardPixmap icon, const QString& tip, void (Dataset::*move)()) {
+        auto* b = new QToolButton(this);
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(tip);
+        b->setAutoRaise(false);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        connect(b, &QToolButton::clicked, this, [this, move] { run(move); });
+        row->addWidget(b);
+        return b;
+    };
+    first_ = make(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeiro"), &Dataset::first);
+    prior_ = make(QStyle::SP_MediaSeekBackward, QStringLiteral("Anterior"), &Dataset::prior);
+    next_ = make(QStyle::SP_MediaSeekForward, QStringLiteral("Próximo"), &Dataset::next);
+    last_ = make(QStyle::SP_MediaSkipForward, QStringLiteral("Último"), &Dataset::last);
+    refresh();
+}
+
+void DbNavigator::setDataset(Dataset* dataset) {
+    if (dataset_)
+        disconnect(dataset_, nullptr, this, nullptr);
+    dataset_ = dataset;
+    if (dataset_) {
+        connect(dataset_, &Dataset::currentChanged, this, &DbNavigator::refresh);
+        connect(dataset_, &Dataset::stateChanged, this, &DbNavigator::refresh);
+        connect(dataset_, &Dataset::rowsReset, this, &DbNavigator::refresh);
+    }
+    refresh();
+}
+
+void DbNavigator::run(void (Dataset::*move)()) {
+    if (dataset_)
+        guarded(this, [this, move] { (dataset_->*move)(); });
+    refresh();
+}
+
+void DbNavigator::refresh() {
+    const bool browsing = dataset_ && dataset_->state() == Dataset::State::Browse && dataset_->recNo() >= 0;
+    const bool atFirst = !browsing || dataset_->recNo() == 0;
+    // The end is known only once the last row has been read; until then "next" stays on.
+    const bool atLast = !browsing || (dataset_->allFetched() && dataset_->recNo() == dataset_->fetchedCount() - 1);
+    first_->setEnabled(!atFirst);
+    prior_->setEnabled(!atFirst);
+    next_->setEnabled(!atLast);
+    last_->setEnabled(!atLast);
+}
+
+} // namespace fw

@@ -1,0 +1,390 @@
+#include "UCadProjeto.h"
+
+#include "UCalend.h"
+#include "UConCoordenador.h"
+#include "UConProjetos.h"
+#include "data/Schema.h"
+#include "data/UdtmdPrinc.h"
+#include "framework/db/DbError.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/ErrorGuard.h"
+#include "framework/ui/Help.h"
+#include "framework/ui/KeyPreview.h"
+#include "framework/ui/WaitCursor.h"
+#include "ui_UCadProjeto.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QStyle>
+
+bool TFrmCadProjeto::NovoPedido = false;
+bool TFrmCadProjeto::EmEdicao = false;
+
+namespace {
+
+// After a failed save or delete: undo what the transaction holds, quietly
+// when the connection itself is gone (then nothing was stored either).
+void desfazTransacao(fw::Connection& zel) {
+    if (!zel.inTransaction())
+        return;
+    try {
+        zel.rollback();
+    } catch (const fw::DbError&) {
+    }
+}
+
+} // namespace
+
+TFrmCadProjeto::TFrmCadProjeto(TDtMdPrincipal& principal, TFrmCalend& calendario, QWidget* parent)
+    : QDialog(parent), ui_(new Ui::TFrmCadProjeto), principal_(principal), calendario_(calendario) {
+    ui_->setupUi(this);
+    setObjectName(QStringLiteral("FrmCadProjeto"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(696, 399);
+
+    fw::CachedQuery& projetos = principal_.QrProjetos;
+    ui_->PROJ_TIPO->setItems({schema::nomeTipo(1), schema::nomeTipo(2), schema::nomeTipo(3), schema::nomeTipo(4)},
+                             {1, 2, 3, 4}, 4);
+    ui_->PROJ_TIPO->bind(&projetos, QStringLiteral("PROJ_TIPO"));
+    ui_->PROJ_NUM->bind(&projetos, QStringLiteral("PROJ_NUM"));
+    ui_->PROJ_ANO->bind(&projetos, QStringLiteral("PROJ_ANO"));
+    ui_->PROJ_ANO->setMaxLength(5);
+    ui_->PROJ_COORDENADOR->bind(&projetos, QStringLiteral("PROJ_COORDENADOR"));
+    ui_->PROJ_DESC->bind(&projetos, QStringLiteral("PROJ_DESC"));
+    ui_->PROJ_PROCESSO->setEditMask(QStringLiteral("9999999/9999-99;0;_"));
+    ui_->PROJ_PROCESSO->bind(&projetos, QStringLiteral("PROJ_PROCESSO"));
+    ui_->PROJ_DTINI->bind(&projetos, QStringLiteral("PROJ_DTINI"));
+    ui_->PROJ_DTFIM->bind(&projetos, QStringLiteral("PROJ_DTFIM"));
+    ui_->PROJ_VALOR->bind(&projetos, QStringLiteral("PROJ_VALOR"));
+    ui_->BtnNavig->setDataset(&projetos);
+
+    const QIcon calendarioIcone = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    ui_->BtnData1->setIcon(calendarioIcone);
+    ui_->BtnData2->setIcon(calendarioIcone);
+    ui_->BtnNovo->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    ui_->BtnEditar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui_->BtnGravar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui_->BtnCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui_->BtnExcluir->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    ui_->BtnConsultar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui_->BtnSair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+
+    connect(ui_->PROJ_COORDENADOR, &fw::DbEdit::fieldTextChanged, this,
+            [this] { fw::guarded(this, [this] { PROJ_COORDENADORChange(); }); });
+    const std::pair<QPushButton*, void (TFrmCadProjeto::*)()> botoes[] = {
+        {ui_->Btn_cord, &TFrmCadProjeto::Btn_cordClick},         {ui_->BtnData1, &TFrmCadProjeto::BtnData1Click},
+        {ui_->BtnData2, &TFrmCadProjeto::BtnData2Click},         {ui_->BtnConsultar, &TFrmCadProjeto::BtnConsultarClick},
+        {ui_->BtnSair, &TFrmCadProjeto::BtnSairClick},           {ui_->BtnNovo, &TFrmCadProjeto::BtnNovoClick},
+        {ui_->BtnEditar, &TFrmCadProjeto::BtnEditarClick},       {ui_->BtnCancelar, &TFrmCadProjeto::BtnCancelarClick},
+        {ui_->BtnGravar, &TFrmCadProjeto::BtnGravarClick},       {ui_->BtnExcluir, &TFrmCadProjeto::BtnExcluirClick},
+    };
+    for (const auto& [botao, handler] : botoes)
+        connect(botao, &QPushButton::clicked, this, [this, h = handler] { fw::guarded(this, [this, h] { (this->*h)(); }); });
+    fw::KeyPreview::install(this);
+}
+
+TFrmCadProjeto::~TFrmCadProjeto() = default;
+
+void TFrmCadProjeto::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fw::guarded(this, [this] { FormActivate(); });
+}
+
+void TFrmCadProjeto::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        // Editar is the window's cancel button: Esc starts an edit while it is enabled.
+        if (ui_->BtnEditar->isEnabled())
+            ui_->BtnEditar->click();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F1) {
+        fw::Help::show(this, QString::fromLatin1(kPalavraAjuda));
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFrmCadProjeto::closeEvent(QCloseEvent* event) {
+    if (fechando_)
+        QDialog::closeEvent(event);
+    else
+        event->ignore(); // left through Sair only
+}
+
+void TFrmCadProjeto::recusa(QWidget* foco, const QString& mensagem) {
+    if (foco)
+        foco->setFocus();
+    throw fw::UserError(mensagem);
+}
+
+void TFrmCadProjeto::AbreProjetos(int ano, int num) {
+    fw::CachedQuery& q = principal_.QrProjetos;
+    fw::WaitCursor espera;
+    q.close();
+    q.sql().clear();
+    q.sql().add(QStringLiteral("select projeto.*,acs_nome  "));
+    q.sql().add(QStringLiteral(" from projeto,acesso"));
+    q.sql().add(QStringLiteral("where proj_coordenador=acs_matricula  "));
+    q.sql().add(QStringLiteral(" and proj_tipo=:tipo"));
+    q.param(QStringLiteral("tipo")).setInt(principal_.TipoProjeto);
+    if (ano > 0) {
+        q.sql().add(QStringLiteral(" and proj_ano= :ano"));
+        q.param(QStringLiteral("ano")).setInt(ano);
+    }
+    if (num > 0) {
+        q.sql().add(QStringLiteral(" and proj_num= :num"));
+        q.param(QStringLiteral("num")).setInt(num);
+    }
+    q.prepare();
+    q.open();
+}
+
+void TFrmCadProjeto::mostraLayout(Layout layout) {
+    const bool browse = layout == Layout::Browse;
+    ui_->PnlCampos->setEnabled(!browse);
+    ui_->PROJ_ANO->setReadOnly(layout != Layout::Insert);
+    if (layout == Layout::Insert)
+        ui_->Btn_cord->setEnabled(true);
+    ui_->BtnNovo->setEnabled(browse);
+    ui_->BtnGravar->setEnabled(!browse);
+    ui_->BtnCancelar->setEnabled(!browse);
+    ui_->BtnConsultar->setEnabled(browse);
+    ui_->BtnSair->setEnabled(browse);
+    ui_->BtnNavig->setEnabled(browse);
+    if (!browse) {
+        ui_->BtnEditar->setEnabled(false);
+        ui_->BtnExcluir->setEnabled(false);
+    }
+}
+
+void TFrmCadProjeto::AlternaEstado() {
+    if (NovoPedido) {
+        mostraLayout(Layout::Insert);
+        NovoPedido = false;
+        EmEdicao = true;
+        return;
+    }
+    fw::CachedQuery& q = principal_.QrProjetos;
+    const QString coordenador = q.isActive() ? q.field(QStringLiteral("PROJ_COORDENADOR")).asString() : QString();
+    ui_->Btn_cord->setEnabled(coordenador == QLatin1String(kCoordenadorPendente));
+    if (EmEdicao) {
+        mostraLayout(Layout::Browse);
+        AtualizaBotoes();
+        EmEdicao = false;
+    } else {
+        mostraLayout(Layout::Edit);
+        EmEdicao = true;
+    }
+}
+
+void TFrmCadProjeto::AtualizaBotoes() {
+    fw::CachedQuery& q = principal_.QrProjetos;
+    const bool vazio = !q.isActive() || q.isEmpty();
+    ui_->BtnEditar->setEnabled(!vazio);
+    ui_->BtnExcluir->setEnabled(!vazio);
+    ui_->BtnConsultar->setEnabled(true);
+}
+
+void TFrmCadProjeto::FormActivate() {
+    AbreProjetos(0, 0);
+    AtualizaBotoes();
+    ui_->BtnNovo->setEnabled(true);
+    ui_->BtnSair->setEnabled(true);
+    ui_->BtnGravar->setEnabled(false);
+    ui_->BtnCancelar->setEnabled(false);
+    ui_->BtnExcluir->setEnabled(false);
+}
+
+void TFrmCadProjeto::mostraCoordenador(const QString& nome, const QString& descricao, const QString& sigla) {
+    ui_->EditRH_nome->setText(nome);
+    ui_->EditSub_desc->setText(descricao + QStringLiteral(" - ") + sigla);
+}
+
+void TFrmCadProjeto::PROJ_COORDENADORChange() {
+    if (principal_.QrProjetos.isEditing())
+        return;
+    fw::Query& c = principal_.QrConcoordenador;
+    c.close();
+    c.sql().clear();
+    c.sql().add(QStringLiteral("Select acesso.*, set_desc, set_sigla"));
+    c.sql().add(QStringLiteral("from acesso, setor"));
+    c.sql().add(QStringLiteral("where  acs_setor=set_cod and  acs_matricula = :mat  "));
+    c.param(QStringLiteral("mat")).setString(ui_->PROJ_COORDENADOR->text());
+    c.open();
+    if (!c.isEmpty())
+        mostraCoordenador(c.field(QStringLiteral("ACS_NOME")).asString(), c.field(QStringLiteral("SET_DESC")).asString(),
+                          c.field(QStringLiteral("SET_SIGLA")).asString());
+}
+
+void TFrmCadProjeto::Btn_cordClick() {
+    principal_.Selecionado = false;
+    {
+        TFrmConCoordenador consulta(principal_, this);
+        fw::Dialogs::exec(&consulta);
+    }
+    if (!principal_.Selecionado)
+        return;
+    fw::Query& c = principal_.QrConcoordenador;
+    principal_.QrProjetos.field(QStringLiteral("PROJ_COORDENADOR")).setString(c.field(QStringLiteral("ACS_MATRICULA")).asString());
+    mostraCoordenador(c.field(QStringLiteral("ACS_NOME")).asString(), c.field(QStringLiteral("SET_DESC")).asString(),
+                      c.field(QStringLiteral("SET_SIGLA")).asString());
+    ui_->PROJ_DESC->setFocus();
+}
+
+void TFrmCadProjeto::escolheData(const char* campo) {
+    if (fw::Dialogs::exec(&calendario_) == QDialog::Accepted)
+        principal_.QrProjetos.field(QString::fromLatin1(campo)).setDate(calendario_.data());
+}
+
+void TFrmCadProjeto::BtnData1Click() {
+    escolheData("PROJ_DTINI");
+}
+
+void TFrmCadProjeto::BtnData2Click() {
+    escolheData("PROJ_DTFIM");
+}
+
+void TFrmCadProjeto::BtnConsultarClick() {
+    principal_.Selecionado = false;
+    {
+        TFrmConProjetos consulta(principal_, this);
+        fw::Dialogs::exec(&consulta);
+    }
+    if (!principal_.Selecionado)
+        return;
+    fw::Query& escolhido = principal_.QrConProjetos;
+    fw::CachedQuery& q = principal_.QrProjetos;
+    if (q.locate({QStringLiteral("proj_ano"), QStringLiteral("proj_num"), QStringLiteral("proj_tipo")},
+                 {escolhido.field(QStringLiteral("PROJ_ANO")).value(), escolhido.field(QStringLiteral("PROJ_NUM")).value(),
+                  escolhido.field(QStringLiteral("PROJ_TIPO")).value()}))
+        ui_->EditRH_nome->setText(q.field(QStringLiteral("ACS_NOME")).asString());
+    AtualizaBotoes();
+}
+
+void TFrmCadProjeto::BtnSairClick() {
+    principal_.QrProjetos.close();
+    fechando_ = true;
+    accept();
+    fechando_ = false;
+}
+
+void TFrmCadProjeto::BtnNovoClick() {
+    NovoPedido = true;
+    AlternaEstado();
+    AbreProjetos(0, 0);
+    fw::CachedQuery& q = principal_.QrProjetos;
+    q.append();
+    q.field(QStringLiteral("PROJ_DTCAD")).setDate(principal_.DataServidor().date());
+    q.field(QStringLiteral("PROJ_TIPO")).setInt(principal_.TipoProjeto);
+    ui_->PROJ_ANO->setFocus();
+}
+
+void TFrmCadProjeto::BtnEditarClick() {
+    principal_.QrProjetos.edit();
+    NovoPedido = false;
+    EmEdicao = false;
+    AlternaEstado();
+    ui_->PROJ_DESC->setFocus();
+}
+
+void TFrmCadProjeto::BtnCancelarClick() {
+    principal_.QrProjetos.cancel();
+    EmEdicao = true;
+    AlternaEstado();
+    AtualizaBotoes();
+}
+
+QString TFrmCadProjeto::ChaveProjeto() {
+    fw::CachedQuery& q = principal_.QrProjetos;
+    return QStringLiteral("%1-%2-%3")
+        .arg(q.field(QStringLiteral("PROJ_ANO")).asInt())
+        .arg(q.field(QStringLiteral("PROJ_NUM")).asInt())
+        .arg(q.field(QStringLiteral("PROJ_TIPO")).asInt());
+}
+
+void TFrmCadProjeto::BtnGravarClick() {
+    fw::CachedQuery& q = principal_.QrProjetos;
+    auto vazio = [&q](const char* campo) { return q.field(QString::fromLatin1(campo)).asString().isEmpty(); };
+    if (vazio("PROJ_ANO"))
+        recusa(ui_->PROJ_ANO, QStringLiteral("Informe o ano do Projeto!"));
+    if (vazio("PROJ_COORDENADOR"))
+        recusa(ui_->PROJ_COORDENADOR, QStringLiteral("Informe o coordenador do Projeto!"));
+    if (vazio("PROJ_DESC"))
+        recusa(ui_->PROJ_DESC, QStringLiteral("Informe a descrição do Projeto!"));
+    if (q.field(QStringLiteral("PROJ_DTINI")).isNull())
+        recusa(ui_->PROJ_DTINI, QStringLiteral("Informe o inicio do Projeto!"));
+    if (q.field(QStringLiteral("PROJ_DTFIM")).isNull())
+        recusa(ui_->PROJ_DTFIM, QStringLiteral("Informe o fim do Projeto!"));
+    // What the value box holds must be an amount the column can keep.
+    if (!ui_->PROJ_VALOR->invalidText().isEmpty())
+        recusa(ui_->PROJ_VALOR, QStringLiteral("Valor do projeto inválido: \"%1\". Informe um valor com até 13 dígitos "
+                                               "e 2 casas decimais, como 1.500,25!")
+                                    .arg(ui_->PROJ_VALOR->invalidText()));
+
+    const bool novo = q.state() == fw::Dataset::State::Insert;
+    if (novo)
+        q.field(QStringLiteral("PROJ_NUM"))
+            .setInt(principal_.ProximoNumero(q.field(QStringLiteral("PROJ_ANO")).asInt(), principal_.TipoProjeto));
+
+    fw::Connection& zel = principal_.DbZel;
+    if (!zel.inTransaction())
+        zel.startTransaction();
+    bool postado = false;
+    try {
+        const QString chave = ChaveProjeto();
+        q.post();
+        postado = true;
+        q.applyUpdates();
+        principal_.GravaLog(novo ? QStringLiteral("I") : QStringLiteral("A"), QStringLiteral("Projeto"), chave,
+                            QStringLiteral("Projetos de "));
+        zel.commit();
+        q.commitUpdates();
+    } catch (...) {
+        desfazTransacao(zel);
+        // Nothing reached the database: the row goes back to the user as typed,
+        // and the next Gravar runs the whole save again (a new number included).
+        if (postado)
+            q.resumeLastChange();
+        if (novo)
+            q.field(QStringLiteral("PROJ_NUM")).setNull();
+        throw;
+    }
+
+    const fw::Value ano = q.field(QStringLiteral("PROJ_ANO")).value();
+    const fw::Value num = q.field(QStringLiteral("PROJ_NUM")).value();
+    const fw::Value tipo = q.field(QStringLiteral("PROJ_TIPO")).value();
+    AlternaEstado();
+    q.locate({QStringLiteral("proj_ano"), QStringLiteral("proj_num"), QStringLiteral("proj_tipo")}, {ano, num, tipo});
+}
+
+void TFrmCadProjeto::BtnExcluirClick() {
+    const auto resposta = fw::Dialogs::message(
+        this, {QStringLiteral("Confirm"), QStringLiteral("Deseja realmente excluir o Material?"), fw::Dialogs::Icon::Question,
+               fw::Dialogs::Buttons::YesNo, fw::Dialogs::Result::Yes});
+    if (resposta == fw::Dialogs::Result::Yes) {
+        fw::CachedQuery& q = principal_.QrProjetos;
+        fw::Connection& zel = principal_.DbZel;
+        const QString chave = ChaveProjeto();
+        if (!zel.inTransaction())
+            zel.startTransaction();
+        bool removido = false;
+        try {
+            q.deleteRow();
+            removido = true;
+            q.applyUpdates();
+            principal_.GravaLog(QStringLiteral("E"), QStringLiteral("MATERIAL"), chave, QStringLiteral("Material Fracionado..."));
+            zel.commit();
+            q.commitUpdates();
+        } catch (...) {
+            desfazTransacao(zel);
+            if (removido) // the server still holds the project: it goes back in the list
+                q.resumeLastChange();
+            AtualizaBotoes();
+            throw;
+        }
+    }
+    AbreProjetos(0, 0);
+    AtualizaBotoes();
+}

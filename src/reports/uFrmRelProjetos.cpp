@@ -1,0 +1,239 @@
+#include "uFrmRelProjetos.h"
+
+#include "data/UdtmdPrinc.h"
+#include "framework/db/DbError.h"
+#include "framework/report/ReportPreview.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/ErrorGuard.h"
+#include "framework/ui/UpperCaseValidator.h"
+#include "uRelprojetos.h"
+#include "ui_uFrmRelProjetos.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+
+namespace {
+
+// The three picture buttons: a broom, a printer and a door with an arrow.
+QIcon desenho(const std::function<void(QPainter&)>& desenha) {
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    desenha(g);
+    return QIcon(p);
+}
+
+QIcon vassoura() {
+    return desenho([](QPainter& g) {
+        g.setPen(QPen(QColor(120, 70, 20), 3));
+        g.drawLine(QPointF(26, 3), QPointF(14, 18));
+        QPainterPath palha;
+        palha.moveTo(12, 15);
+        palha.lineTo(19, 21);
+        palha.lineTo(10, 30);
+        palha.lineTo(2, 25);
+        palha.closeSubpath();
+        g.setPen(QPen(QColor(150, 110, 20), 1));
+        g.setBrush(QColor(230, 190, 60));
+        g.drawPath(palha);
+        for (int i = 0; i < 4; ++i)
+            g.drawLine(QPointF(13 - i * 2, 20 + i), QPointF(6 + i, 27 + i / 2));
+    });
+}
+
+QIcon impressora() {
+    return desenho([](QPainter& g) {
+        g.setPen(QPen(QColor(50, 50, 50), 1));
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(9, 3, 14, 10));
+        g.setBrush(QColor(170, 170, 170));
+        g.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(9, 19, 14, 10));
+        g.drawLine(QPointF(11, 23), QPointF(21, 23));
+        g.drawLine(QPointF(11, 26), QPointF(19, 26));
+        g.setBrush(QColor(40, 180, 40));
+        g.drawEllipse(QPointF(25, 15.5), 1.2, 1.2);
+    });
+}
+
+QIcon porta() {
+    return desenho([](QPainter& g) {
+        g.setPen(QPen(QColor(60, 40, 20), 1));
+        g.setBrush(QColor(150, 95, 45));
+        g.drawRect(QRectF(4, 3, 14, 26));
+        g.setBrush(QColor(230, 200, 60));
+        g.drawEllipse(QPointF(15, 16), 1.3, 1.3);
+        g.setPen(QPen(QColor(20, 90, 20), 3));
+        g.drawLine(QPointF(16, 16), QPointF(29, 16));
+        g.drawLine(QPointF(24, 10), QPointF(30, 16));
+        g.drawLine(QPointF(24, 22), QPointF(30, 16));
+    });
+}
+
+// The whole-number conversion of a typed text, failing with the usual message.
+int inteiro(const QString& texto) {
+    static const QRegularExpression numero(QStringLiteral("^ *[+-]?[0-9]+$"));
+    bool ok = numero.match(texto).hasMatch();
+    const int valor = ok ? texto.trimmed().toInt(&ok) : 0;
+    if (!ok)
+        throw fw::UserError(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+    return valor;
+}
+
+class CursorEspera {
+public:
+    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+};
+
+} // namespace
+
+TFrmRelProjetos::TFrmRelProjetos(TDtMdPrincipal& principal, QWidget* parent)
+    : QDialog(parent), ui_(new Ui::TFrmRelProjetos), principal_(principal) {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    resize(529, 351);
+    move(515, 277);
+    ui_->coordenador->setValidator(new fw::UpperCaseValidator(ui_->coordenador));
+    ui_->SpeedButton3->setIcon(vassoura());
+    ui_->SpeedButton1->setIcon(impressora());
+    ui_->SpeedButton2->setIcon(porta());
+
+    connect(ui_->SpeedButton1, &QToolButton::clicked, this, [this] { fw::guarded(this, [this] { SpeedButton1Click(); }); });
+    connect(ui_->SpeedButton2, &QToolButton::clicked, this, [this] { fw::guarded(this, [this] { SpeedButton2Click(); }); });
+    connect(ui_->SpeedButton3, &QToolButton::clicked, this, [this] { fw::guarded(this, [this] { SpeedButton3Click(); }); });
+}
+
+TFrmRelProjetos::~TFrmRelProjetos() = default;
+
+QAbstractButton* TFrmRelProjetos::itemTipo(int i) const {
+    QAbstractButton* itens[] = {ui_->rgTipo0, ui_->rgTipo1, ui_->rgTipo2, ui_->rgTipo3};
+    return itens[i];
+}
+
+QAbstractButton* TFrmRelProjetos::itemOrdem(int i) const {
+    QAbstractButton* itens[] = {ui_->RgOrdena0, ui_->RgOrdena1, ui_->RgOrdena2, ui_->RgOrdena3, ui_->RgOrdena4};
+    return itens[i];
+}
+
+int TFrmRelProjetos::tipoEscolhido() const {
+    for (int i = 0; i < 4; ++i)
+        if (itemTipo(i)->isChecked())
+            return i;
+    return -1;
+}
+
+int TFrmRelProjetos::ordemEscolhida() const {
+    for (int i = 0; i < 5; ++i)
+        if (itemOrdem(i)->isChecked())
+            return i;
+    return -1;
+}
+
+void TFrmRelProjetos::SpeedButton1Click() {
+    fw::Query& q = principal_.QrRelProjetos;
+    q.close();
+    q.sql().clear();
+
+    // Each value is taken right after its line; the query receives them once
+    // the statement is whole, since a new line renews its parameter list.
+    std::vector<std::pair<QString, fw::Value>> valores;
+    auto linha = [&q](const char* texto) { q.sql().add(QString::fromUtf8(texto)); };
+
+    linha("     SELECT DISTINCT  ACESSO.ACS_NOME, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM,  PROJETO.PROJ_TIPO,  PROJETO.PROJ_COORDENADOR,");
+    linha("     PROJETO.PROJ_DESC,PROJETO.PROJ_DTINI, PROJETO.PROJ_DTFIM, PROJETO.PROJ_VALOR, PROJETO.PROJ_OBS, PROJETO.PROJ_DTCAD ");
+    linha("     FROM  PROJETO  LEFT JOIN ACESSO ON (PROJETO.PROJ_COORDENADOR = ACESSO.ACS_MATRICULA)");
+    linha("     WHERE PROJETO.PROJ_TIPO =  :tipo ");
+    valores.emplace_back(QStringLiteral("tipo"), fw::Value(tipoEscolhido() + 1));
+
+    if (!ui_->anoprojeto->text().isEmpty()) {
+        linha(" and  PROJETO.PROJ_ANO  = :anoprojeto ");
+        valores.emplace_back(QStringLiteral("anoprojeto"), fw::Value(inteiro(ui_->anoprojeto->text())));
+    }
+
+    const QDate cadInicio = ui_->DtCadInicio->date();
+    const QDate cadFim = ui_->dtCadfim->date();
+    if (cadInicio.isValid() && cadFim.isValid()) {
+        linha("  and (PROJETO.PROJ_DTCAD >= :datai and PROJETO.PROJ_DTCAD <= :dataf )");
+        valores.emplace_back(QStringLiteral("datai"), fw::Value::fromDate(cadInicio));
+        valores.emplace_back(QStringLiteral("dataf"), fw::Value::fromDate(cadFim));
+    } else if (cadInicio.isValid()) {
+        linha("  and PROJETO.PROJ_DTCAD >= :datai2");
+        valores.emplace_back(QStringLiteral("datai2"), fw::Value::fromDate(cadInicio));
+    } else if (cadFim.isValid()) {
+        linha("  and PROJETO.PROJ_DTCAD <= :datai3");
+        valores.emplace_back(QStringLiteral("datai3"), fw::Value::fromDate(cadFim));
+    }
+
+    const QDate inicio = ui_->inicioprojeto->date();
+    const QDate fim = ui_->fimprojeto->date();
+    if (inicio.isValid() && fim.isValid()) {
+        linha("  and PROJETO.PROJ_DTINI >=  :datai4 and PROJETO.PROJ_DTFIM <= :datai5 ");
+        valores.emplace_back(QStringLiteral("datai4"), fw::Value::fromDate(inicio));
+        valores.emplace_back(QStringLiteral("datai5"), fw::Value::fromDate(fim));
+    } else if (inicio.isValid()) {
+        linha(" and PROJETO.PROJ_DTINI >= :data6 ");
+        valores.emplace_back(QStringLiteral("data6"), fw::Value::fromDate(inicio));
+    } else if (fim.isValid()) {
+        linha("  and PROJETO.PROJ_DTFIM <= :data7");
+        valores.emplace_back(QStringLiteral("data7"), fw::Value::fromDate(fim));
+    }
+
+    if (!ui_->coordenador->text().isEmpty()) {
+        linha(" and ACESSO.ACS_NOME like :coordeandor ");
+        valores.emplace_back(QStringLiteral("coordeandor"), fw::Value(ui_->coordenador->text() + QLatin1Char('%')));
+    }
+
+    switch (ordemEscolhida()) {
+    case 1:
+        linha(" order by  ACESSO.ACS_NOME ");
+        break;
+    case 2:
+        linha(" order by  PROJETO.PROJ_DTCAD ");
+        break;
+    case 3:
+        linha(" order by  PROJETO.PROJ_DTINI ");
+        break;
+    case 4:
+        linha(" order by   PROJETO.PROJ_VALOR desc ");
+        break;
+    default:
+        linha(" order by  PROJETO.PROJ_ANO ");
+        break;
+    }
+
+    for (const auto& [nome, valor] : valores)
+        q.param(nome).setValue(valor);
+
+    TQrRelProjetos relatorio(principal_, this);
+    {
+        CursorEspera espera;
+        q.prepare();
+        q.open();
+        relatorio.qtipo->caption = QStringLiteral("Projetos de ") + itemTipo(tipoEscolhido())->text();
+        relatorio.layout();
+    }
+    fw::ReportPreview previa(relatorio, this);
+    previa.setWindowState(Qt::WindowMaximized);
+    fw::Dialogs::exec(&previa);
+}
+
+void TFrmRelProjetos::SpeedButton2Click() {
+    close();
+}
+
+void TFrmRelProjetos::SpeedButton3Click() {
+    ui_->anoprojeto->clear();
+    ui_->coordenador->clear();
+    ui_->DtCadInicio->clear();
+    ui_->dtCadfim->clear();
+    ui_->inicioprojeto->clear();
+    ui_->fimprojeto->clear();
+}
