@@ -1,6 +1,7 @@
 #include "UMenu.h"
 
 #include "ConfigIni.h"
+#include "data/Schema.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
 #include "import/ImportaProjetos.h"
@@ -16,9 +17,6 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
-const char* const kSemPermissao = "Usuário não tem permissão para acessar esse módulo!";
-}
 
 TFrmMenu::TFrmMenu(TDtMdPrincipal& principal, QWidget* parent)
     : QMainWindow(parent), ui_(new Ui::TFrmMenu), principal_(principal), caminhoConfig_(ConfigIni::caminhoPadrao()) {
@@ -134,7 +132,7 @@ bool TFrmMenu::PodeAbrirTipo(int nivel, int modulo, int tipo) {
 
 void TFrmMenu::abreCadastro(int tipo) {
     if (!PodeAbrirTipo(principal_.Nivel, principal_.Modulo, tipo))
-        throw fw::UserError(QString::fromUtf8(kSemPermissao));
+        throw fw::UserError(QString::fromUtf8(schema::kSemPermissao));
     principal_.SoConsulta = false;
     principal_.TipoProjeto = tipo;
     TFrmCadProjeto cadastro(principal_, *calendario_);
@@ -166,8 +164,7 @@ void TFrmMenu::consultaClick() {
 }
 
 void TFrmMenu::Importarprojetosdooutrosistema1Click() {
-    if (principal_.Modulo != 2)
-        throw fw::UserError(QString::fromUtf8(kSemPermissao));
+    // The import refuses users of other modules itself.
     ImportaProjetos::executa(principal_, *dtMod_, this);
 }
 

@@ -7,6 +7,9 @@ namespace schema {
 
 enum TipoProjeto { Ensino = 1, Pesquisa = 2, Extensao = 3, PosGraduacao = 4 };
 
+// The refusal of a kind or of the import to a user without the right.
+inline constexpr const char* kSemPermissao = "Usuário não tem permissão para acessar esse módulo!";
+
 // "Ensino", "Pesquisa", "Extensão", "Pós-Graduação"; empty for any other kind.
 QString nomeTipo(int tipo);
 

@@ -1,6 +1,7 @@
 #include "ImportaProjetos.h"
 
 #include "UProgressoImportacao.h"
+#include "data/Schema.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/db/DbError.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-const char* const kSemPermissao = "Usuário não tem permissão para acessar esse módulo!";
 // The research module, and the kind the projects taken over are filed under.
 constexpr int kPesquisa = 2;
 
@@ -18,7 +18,7 @@ constexpr int kPesquisa = 2;
 void ImportaProjetos::executa(TDtMdPrincipal& principal, TDtMod& mod, QWidget* parent) {
     // Only the module counts here: a level 0 or 1 user of another module is refused too.
     if (principal.Modulo != kPesquisa)
-        throw fw::UserError(QString::fromUtf8(kSemPermissao));
+        throw fw::UserError(QString::fromUtf8(schema::kSemPermissao));
     ImportaProjetos importacao(mod);
     importacao.roda(parent);
 }
