@@ -12,18 +12,14 @@
 #include "ui_UAcess.h"
 #include "update/UnAtualiza.h"
 
-#include <QCloseEvent>
 #include <QLabel>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QStyle>
 
 TFrmAcess::TFrmAcess(TDtMdPrincipal& principal, TDtMod& dtMod, TFrmMenu& menu, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::TFrmAcess), principal_(principal), dtMod_(dtMod), menu_(menu) {
+    : fw::FixedDialog(parent), ui_(new Ui::TFrmAcess), principal_(principal), dtMod_(dtMod), menu_(menu) {
     ui_->setupUi(this);
-    // No border icons: the dialog is left through its own buttons only.
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(273, 154);
+    setFixedClientSize(QSize(273, 154));
     ui_->EditLogin->setValidator(new fw::UpperCaseValidator(ui_->EditLogin));
     ui_->EditSenha->setEditMask(QStringLiteral("aaaaaaaa;0;_"));
     ui_->EditSenha->setPasswordEcho();
@@ -41,30 +37,14 @@ TFrmAcess::TFrmAcess(TDtMdPrincipal& principal, TDtMod& dtMod, TFrmMenu& menu, Q
 TFrmAcess::~TFrmAcess() = default;
 
 void TFrmAcess::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    fw::FixedDialog::showEvent(event);
     fw::guarded(this, [this] { FormActivate(); });
-}
-
-void TFrmAcess::keyPressEvent(QKeyEvent* event) {
-    // Esc does nothing here, and no button is pressed by Enter from a box.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TFrmAcess::closeEvent(QCloseEvent* event) {
-    if (fechando_)
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
 }
 
 bool TFrmAcess::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->EditSenha && event->type() == QEvent::FocusOut)
         EditSenhaExit();
-    return QDialog::eventFilter(watched, event);
+    return fw::FixedDialog::eventFilter(watched, event);
 }
 
 void TFrmAcess::FormActivate() {
@@ -166,9 +146,7 @@ void TFrmAcess::BtnOkClick() {
     acesso.close();
 
     principal_.LoginOk = true;
-    fechando_ = true;
-    accept();
-    fechando_ = false;
+    finish(QDialog::Accepted);
 }
 
 void TFrmAcess::abreCadastroSenha() {
@@ -196,7 +174,5 @@ void TFrmAcess::BtnCancelClick() {
 
 void TFrmAcess::BtnFecharClick() {
     principal_.LoginOk = false;
-    fechando_ = true;
-    reject();
-    fechando_ = false;
+    finish(QDialog::Rejected);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/ui/FixedDialog.h"
+
 #include <memory>
 
 namespace Ui {
@@ -13,7 +14,7 @@ class TFrmMenu;
 // The sign-in dialog "Acesso": created once at start-up, shown once by the
 // main window. A sign-in fills the shared run-time values and the main
 // window's labels and caption, and stamps the user's row.
-class TFrmAcess : public QDialog {
+class TFrmAcess : public fw::FixedDialog {
     Q_OBJECT
 public:
     static constexpr const char* kSenhaPadrao = "chave042";
@@ -31,8 +32,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -44,5 +43,4 @@ private:
     TDtMdPrincipal& principal_;
     TDtMod& dtMod_;
     TFrmMenu& menu_;
-    bool fechando_ = false;
 };

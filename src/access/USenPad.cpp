@@ -7,15 +7,12 @@
 #include "framework/ui/UpperCaseValidator.h"
 #include "ui_USenPad.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QRegularExpression>
 
-TFrmSenPad::TFrmSenPad(TDtMod& dtMod, QWidget* parent) : QDialog(parent), ui_(new Ui::TFrmSenPad), dtMod_(dtMod) {
+TFrmSenPad::TFrmSenPad(TDtMod& dtMod, QWidget* parent) : fw::FixedDialog(parent), ui_(new Ui::TFrmSenPad), dtMod_(dtMod) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FrmSenPad"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(456, 182);
+    setFixedClientSize(QSize(456, 182));
     ui_->EditSenha->setEditMask(QStringLiteral("aaaaaaaa;0;_"));
     ui_->EditSenha->setPasswordEcho();
     ui_->EditConfSenha->setEditMask(QStringLiteral("aaaaaaaa;0;_"));
@@ -40,24 +37,8 @@ TFrmSenPad::TFrmSenPad(TDtMod& dtMod, QWidget* parent) : QDialog(parent), ui_(ne
 TFrmSenPad::~TFrmSenPad() = default;
 
 void TFrmSenPad::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    fw::FixedDialog::showEvent(event);
     FormActivate();
-}
-
-void TFrmSenPad::keyPressEvent(QKeyEvent* event) {
-    // No Esc: an edit ends through Gravar or Cancelar, the dialog through Sair.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TFrmSenPad::closeEvent(QCloseEvent* event) {
-    if (fechando_)
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
 }
 
 void TFrmSenPad::estadoEdicao(bool editando) {
@@ -125,9 +106,7 @@ void TFrmSenPad::BtngravarClick() {
     acesso.post();
     estadoEdicao(false);
     dtMod_.SenhaAlterada = true;
-    fechando_ = true;
-    accept();
-    fechando_ = false;
+    finish(QDialog::Accepted);
 }
 
 void TFrmSenPad::BtncancelarClick() {
@@ -136,7 +115,5 @@ void TFrmSenPad::BtncancelarClick() {
 }
 
 void TFrmSenPad::BtnSairClick() {
-    fechando_ = true;
-    reject();
-    fechando_ = false;
+    finish(QDialog::Rejected);
 }

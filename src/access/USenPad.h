@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/ui/FixedDialog.h"
+
 #include <memory>
 
 namespace Ui {
@@ -11,7 +12,7 @@ class TDtMod;
 // "Cadastro": a user who signed in with the default password sets one of
 // their own, repeating the birth date and CPF the user table holds. Works on
 // the current row of TblAcesso; SenhaAlterada tells the sign-in it was saved.
-class TFrmSenPad : public QDialog {
+class TFrmSenPad : public fw::FixedDialog {
     Q_OBJECT
 public:
     explicit TFrmSenPad(TDtMod& dtMod, QWidget* parent = nullptr);
@@ -28,8 +29,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void estadoEdicao(bool editando);
@@ -37,5 +36,4 @@ private:
 
     std::unique_ptr<Ui::TFrmSenPad> ui_;
     TDtMod& dtMod_;
-    bool fechando_ = false;
 };

@@ -13,7 +13,6 @@
 #include "framework/ui/WaitCursor.h"
 #include "ui_UCadProjeto.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -36,11 +35,10 @@ void desfazTransacao(fw::Connection& zel) {
 } // namespace
 
 TFrmCadProjeto::TFrmCadProjeto(TDtMdPrincipal& principal, TFrmCalend& calendario, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::TFrmCadProjeto), principal_(principal), calendario_(calendario) {
+    : fw::FixedDialog(parent), ui_(new Ui::TFrmCadProjeto), principal_(principal), calendario_(calendario) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FrmCadProjeto"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(696, 399);
+    setFixedClientSize(QSize(696, 399));
 
     fw::CachedQuery& projetos = principal_.QrProjetos;
     ui_->PROJ_TIPO->setItems({schema::nomeTipo(1), schema::nomeTipo(2), schema::nomeTipo(3), schema::nomeTipo(4)},
@@ -86,31 +84,23 @@ TFrmCadProjeto::TFrmCadProjeto(TDtMdPrincipal& principal, TFrmCalend& calendario
 TFrmCadProjeto::~TFrmCadProjeto() = default;
 
 void TFrmCadProjeto::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    fw::FixedDialog::showEvent(event);
     fw::guarded(this, [this] { FormActivate(); });
 }
 
+void TFrmCadProjeto::escapePressed() {
+    // Editar is the window's cancel button: Esc starts an edit while it is enabled.
+    if (ui_->BtnEditar->isEnabled())
+        ui_->BtnEditar->click();
+}
+
 void TFrmCadProjeto::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        // Editar is the window's cancel button: Esc starts an edit while it is enabled.
-        if (ui_->BtnEditar->isEnabled())
-            ui_->BtnEditar->click();
-        event->accept();
-        return;
-    }
     if (event->key() == Qt::Key_F1) {
         fw::Help::show(this, QString::fromLatin1(kPalavraAjuda));
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
-}
-
-void TFrmCadProjeto::closeEvent(QCloseEvent* event) {
-    if (fechando_)
-        QDialog::closeEvent(event);
-    else
-        event->ignore(); // left through Sair only
+    fw::FixedDialog::keyPressEvent(event);
 }
 
 void TFrmCadProjeto::recusa(QWidget* foco, const QString& mensagem) {
@@ -265,9 +255,7 @@ void TFrmCadProjeto::BtnConsultarClick() {
 
 void TFrmCadProjeto::BtnSairClick() {
     principal_.QrProjetos.close();
-    fechando_ = true;
-    accept();
-    fechando_ = false;
+    finish(QDialog::Accepted);
 }
 
 void TFrmCadProjeto::BtnNovoClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/ui/FixedDialog.h"
+
 #include <memory>
 
 namespace Ui {
@@ -12,7 +13,7 @@ class TFrmCalend;
 // "Cadastro de Projetos": browse, create, edit and delete the projects of the
 // kind in TipoProjeto. Every control is bound to QrProjetos; a save posts the
 // row into its cache, applies it and writes the audit row in one transaction.
-class TFrmCadProjeto : public QDialog {
+class TFrmCadProjeto : public fw::FixedDialog {
     Q_OBJECT
 public:
     static constexpr const char* kCoordenadorPendente = "9999999";
@@ -49,7 +50,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void escapePressed() override;
 
 private:
     enum class Layout { Browse, Insert, Edit };
@@ -61,5 +62,4 @@ private:
     std::unique_ptr<Ui::TFrmCadProjeto> ui_;
     TDtMdPrincipal& principal_;
     TFrmCalend& calendario_;
-    bool fechando_ = false;
 };

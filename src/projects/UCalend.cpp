@@ -3,17 +3,15 @@
 #include "framework/ui/KeyPreview.h"
 #include "ui_UCalend.h"
 
-#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QStyle>
 
-TFrmCalend::TFrmCalend(QWidget* parent) : QDialog(parent), ui_(new Ui::TFrmCalend) {
+TFrmCalend::TFrmCalend(QWidget* parent) : fw::FixedDialog(parent), ui_(new Ui::TFrmCalend) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("FrmCalend"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(323, 254);
+    setFixedClientSize(QSize(323, 254));
 
     QTableWidget* grade = ui_->Calendar1;
     grade->setRowCount(7);
@@ -42,16 +40,8 @@ TFrmCalend::TFrmCalend(QWidget* parent) : QDialog(parent), ui_(new Ui::TFrmCalen
     connect(ui_->PrevMonth, &QPushButton::clicked, this, &TFrmCalend::PrevMonthClick);
     connect(ui_->NextMonth, &QPushButton::clicked, this, &TFrmCalend::NextMonthClick);
     connect(ui_->NextYear, &QPushButton::clicked, this, &TFrmCalend::NextYearClick);
-    connect(ui_->BtnOk, &QPushButton::clicked, this, [this] {
-        fechando_ = true;
-        accept();
-        fechando_ = false;
-    });
-    connect(ui_->BtnCancel, &QPushButton::clicked, this, [this] {
-        fechando_ = true;
-        reject();
-        fechando_ = false;
-    });
+    connect(ui_->BtnOk, &QPushButton::clicked, this, [this] { finish(QDialog::Accepted); });
+    connect(ui_->BtnCancel, &QPushButton::clicked, this, [this] { finish(QDialog::Rejected); });
     connect(grade, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { celulaEscolhida(row, column); });
     fw::KeyPreview::install(this);
@@ -62,23 +52,8 @@ TFrmCalend::TFrmCalend(QWidget* parent) : QDialog(parent), ui_(new Ui::TFrmCalen
 TFrmCalend::~TFrmCalend() = default;
 
 void TFrmCalend::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    fw::FixedDialog::showEvent(event);
     FormActivate();
-}
-
-void TFrmCalend::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) { // closes only through Ok or Cancelar
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TFrmCalend::closeEvent(QCloseEvent* event) {
-    if (fechando_)
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
 }
 
 void TFrmCalend::FormActivate() {
@@ -162,7 +137,7 @@ bool TFrmCalend::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return fw::FixedDialog::eventFilter(watched, event);
 }
 
 QDate TFrmCalend::mesAnterior(const QDate& d) {

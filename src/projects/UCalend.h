@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QDate>
-#include <QDialog>
+#include "framework/ui/FixedDialog.h"
+
 #include <memory>
 
 namespace Ui {
@@ -10,7 +11,7 @@ class TFrmCalend;
 
 // The calendar in which a day is picked: one instance for the whole run,
 // shown modally for each pick and always opening on today's date.
-class TFrmCalend : public QDialog {
+class TFrmCalend : public fw::FixedDialog {
     Q_OBJECT
 public:
     explicit TFrmCalend(QWidget* parent = nullptr);
@@ -37,8 +38,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -48,5 +47,4 @@ private:
     std::unique_ptr<Ui::TFrmCalend> ui_;
     QDate data_;
     bool preenchendo_ = false;
-    bool fechando_ = false;
 };

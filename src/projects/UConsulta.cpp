@@ -9,16 +9,13 @@
 #include "framework/ui/WaitCursor.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 
 TFrmConsulta::TFrmConsulta(TDtMdPrincipal& principal, fw::Query& consulta, const QString& campoChave, QWidget* parent)
-    : QDialog(parent), principal_(principal), consulta_(consulta), campoChave_(campoChave) {}
+    : fw::FixedDialog(parent), principal_(principal), consulta_(consulta), campoChave_(campoChave) {}
 
 void TFrmConsulta::preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::vector<fw::DatasetModel::Column> colunas) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(tamanho);
+    setFixedClientSize(tamanho);
     grade_ = grade;
     modelo_.setDataset(&consulta_);
     modelo_.setColumns(std::move(colunas));
@@ -33,25 +30,8 @@ void TFrmConsulta::preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::v
     fw::KeyPreview::install(this);
 }
 
-void TFrmConsulta::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) { // left only through Sair or a pick
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TFrmConsulta::closeEvent(QCloseEvent* event) {
-    if (fechando_)
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
-}
-
 void TFrmConsulta::fecha() {
-    fechando_ = true;
-    done(principal_.Selecionado ? QDialog::Accepted : QDialog::Rejected);
-    fechando_ = false;
+    finish(principal_.Selecionado ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void TFrmConsulta::abreConsulta() {

@@ -2,7 +2,7 @@
 
 #include "framework/ui/DatasetModel.h"
 
-#include <QDialog>
+#include "framework/ui/FixedDialog.h"
 
 class TDtMdPrincipal;
 namespace fw {
@@ -14,7 +14,7 @@ class Query;
 // without Esc, Enter moving like Tab, a grid over a query of the main data
 // module, the search's empty-result notice, and picking a row by double-click
 // or Space (never in look-up mode), which leaves the query on the picked row.
-class TFrmConsulta : public QDialog {
+class TFrmConsulta : public fw::FixedDialog {
     Q_OBJECT
 public:
     void DBGridConDblClick() { escolhe(); }
@@ -30,9 +30,6 @@ protected:
     void abreConsulta();
     void fecha();
 
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
     TDtMdPrincipal& principal_;
     fw::Query& consulta_;
 
@@ -42,5 +39,4 @@ private:
     QString campoChave_;
     fw::DbGrid* grade_ = nullptr;
     fw::DatasetModel modelo_;
-    bool fechando_ = false;
 };
