@@ -73,8 +73,7 @@ private slots:
         dialogs = std::make_unique<DialogRecorder>();
         TestDatabases::exec(zel(), QStringLiteral("insert into setor (set_cod, set_sigla, set_desc) values "
                                                   "('1002', 'PROPESQ', 'Pró-Reitoria de Pesquisa')"));
-        TestDatabases::exec(zel(), QStringLiteral("create or alter procedure DATASISTEMA returns (DATA timestamp) "
-                                                  "as begin DATA = '2010-03-04 09:05:07'; suspend; end"));
+        TestDatabases::pinClock(zel(), QStringLiteral("2010-03-04 09:05:07"));
         usuario(QStringLiteral("1102387"), QStringLiteral("senha1"), 1, 2, QStringLiteral("1002"));
         usuario(QStringLiteral("ADM0001"), QStringLiteral("admin1"), 0, 4, QStringLiteral("4010"));
         usuario(QStringLiteral("1374405"), QStringLiteral("chave042"), 2, 1, QStringLiteral("1002"), data(1966, 8, 31),

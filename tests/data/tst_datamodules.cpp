@@ -29,11 +29,7 @@ class TstDataModules : public QObject {
     }
 
     // The server clock pinned to a moment, so the audit row's date and time are known.
-    void fixaRelogio(const QString& momento) {
-        TestDatabases::exec(zel(), QStringLiteral("create or alter procedure DATASISTEMA returns (DATA timestamp) "
-                                                  "as begin DATA = '%1'; suspend; end")
-                                       .arg(momento));
-    }
+    void fixaRelogio(const QString& momento) { TestDatabases::pinClock(zel(), momento); }
 
     void insereLog(fw::Connection& c, int ano, int cod) {
         TestDatabases::exec(c, QStringLiteral("insert into logsetor (log_ano, log_cod) values (?, ?)"), {ano, cod});

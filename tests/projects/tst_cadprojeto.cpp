@@ -94,8 +94,7 @@ private slots:
         calendario = std::make_unique<TFrmCalend>();
         dialogs = std::make_unique<DialogRecorder>();
         principal->Matricula = QStringLiteral("1000001");
-        exec(QStringLiteral("create or alter procedure DATASISTEMA returns (DATA timestamp) as begin "
-                            "DATA = '2010-03-04 09:05:07'; suspend; end"));
+        TestDatabases::pinClock(zel(), QStringLiteral("2010-03-04 09:05:07"));
         exec(QStringLiteral("insert into setor (set_cod, set_sigla, set_desc) values ('1', 'PROPESQ', 'Pesquisa')"));
         exec(QStringLiteral("insert into acesso (acs_matricula, acs_nome, acs_setor) values ('1000001', 'MARIA', '1')"));
         exec(QStringLiteral("insert into acesso (acs_matricula, acs_nome, acs_setor) values ('1000002', 'JOSE', '99')"));

@@ -48,6 +48,13 @@ void TestDatabases::exec(fw::Connection& connection, const QString& sql, const s
     st.execute(params);
 }
 
+void TestDatabases::pinClock(fw::Connection& connection, const QString& moment) {
+    // A literal of the test's own making: the procedure body cannot take parameters.
+    exec(connection, QStringLiteral("create or alter procedure DATASISTEMA returns (DATA timestamp) "
+                                    "as begin DATA = '%1'; suspend; end")
+                         .arg(moment));
+}
+
 fw::Value TestDatabases::scalar(fw::Connection& connection, const QString& sql,
                                 const std::vector<fw::Value>& params) {
     fw::Statement st(connection);

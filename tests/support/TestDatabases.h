@@ -22,6 +22,8 @@ public:
 
     // Runs one statement outside any transaction of the program's.
     static void exec(fw::Connection& connection, const QString& sql, const std::vector<fw::Value>& params = {});
+    // The server clock pinned to a moment ("2010-03-04 09:05:07"), so stored dates are known.
+    static void pinClock(fw::Connection& connection, const QString& moment);
     static fw::Value scalar(fw::Connection& connection, const QString& sql,
                             const std::vector<fw::Value>& params = {});
 
