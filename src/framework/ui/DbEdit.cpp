@@ -9,6 +9,20 @@
 
 namespace fw {
 
+namespace {
+// Whole numbers within the field's range: a digit that would leave it is not taken.
+class SmallIntValidator : public QIntValidator {
+public:
+    using QIntValidator::QIntValidator;
+    State validate(QString& input, int& pos) const override {
+        const State state = QIntValidator::validate(input, pos);
+        bool ok = false;
+        const int n = locale().toInt(input, &ok);
+        return state == Intermediate && ok && (n > top() || n < bottom()) ? Invalid : state;
+    }
+};
+} // namespace
+
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this, [this] { refresh(); })) {
     connect(this, &QLineEdit::textEdited, this, &DbEdit::typed);
     connect(this, &QLineEdit::textChanged, this, &DbEdit::fieldTextChanged);
@@ -35,7 +49,7 @@ void DbEdit::refresh() {
             text = link_->text();
         // Whole numbers of a small-integer field cannot be typed out of range.
         if (def.type == FieldType::SmallInt && !validator())
-            setValidator(new QIntValidator(-32768, 32767, this));
+            setValidator(new SmallIntValidator(-32768, 32767, this));
     }
     if (text != QLineEdit::text())
         setText(text);
