@@ -3,6 +3,7 @@
 #include "data/UdtmdPrinc.h"
 #include "framework/db/DbError.h"
 #include "framework/report/ReportPreview.h"
+#include "framework/ui/WaitCursor.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
 #include "framework/ui/UpperCaseValidator.h"
@@ -84,14 +85,6 @@ int inteiro(const QString& texto) {
     return valor;
 }
 
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-};
-
 } // namespace
 
 TFrmRelProjetos::TFrmRelProjetos(TDtMdPrincipal& principal, QWidget* parent)
@@ -142,53 +135,52 @@ void TFrmRelProjetos::SpeedButton1Click() {
     q.close();
     q.sql().clear();
 
-    // Each value is taken right after its line; the query receives them once
-    // the statement is whole, since a new line renews its parameter list.
-    std::vector<std::pair<QString, fw::Value>> valores;
+    // Each parameter is bound right after its line.
     auto linha = [&q](const char* texto) { q.sql().add(QString::fromUtf8(texto)); };
+    auto valor = [&q](const char* nome, const fw::Value& v) { q.param(QString::fromLatin1(nome)).setValue(v); };
 
     linha("     SELECT DISTINCT  ACESSO.ACS_NOME, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM,  PROJETO.PROJ_TIPO,  PROJETO.PROJ_COORDENADOR,");
     linha("     PROJETO.PROJ_DESC,PROJETO.PROJ_DTINI, PROJETO.PROJ_DTFIM, PROJETO.PROJ_VALOR, PROJETO.PROJ_OBS, PROJETO.PROJ_DTCAD ");
     linha("     FROM  PROJETO  LEFT JOIN ACESSO ON (PROJETO.PROJ_COORDENADOR = ACESSO.ACS_MATRICULA)");
     linha("     WHERE PROJETO.PROJ_TIPO =  :tipo ");
-    valores.emplace_back(QStringLiteral("tipo"), fw::Value(tipoEscolhido() + 1));
+    valor("tipo", fw::Value(tipoEscolhido() + 1));
 
     if (!ui_->anoprojeto->text().isEmpty()) {
         linha(" and  PROJETO.PROJ_ANO  = :anoprojeto ");
-        valores.emplace_back(QStringLiteral("anoprojeto"), fw::Value(inteiro(ui_->anoprojeto->text())));
+        valor("anoprojeto", fw::Value(inteiro(ui_->anoprojeto->text())));
     }
 
     const QDate cadInicio = ui_->DtCadInicio->date();
     const QDate cadFim = ui_->dtCadfim->date();
     if (cadInicio.isValid() && cadFim.isValid()) {
         linha("  and (PROJETO.PROJ_DTCAD >= :datai and PROJETO.PROJ_DTCAD <= :dataf )");
-        valores.emplace_back(QStringLiteral("datai"), fw::Value::fromDate(cadInicio));
-        valores.emplace_back(QStringLiteral("dataf"), fw::Value::fromDate(cadFim));
+        valor("datai", fw::Value::fromDate(cadInicio));
+        valor("dataf", fw::Value::fromDate(cadFim));
     } else if (cadInicio.isValid()) {
         linha("  and PROJETO.PROJ_DTCAD >= :datai2");
-        valores.emplace_back(QStringLiteral("datai2"), fw::Value::fromDate(cadInicio));
+        valor("datai2", fw::Value::fromDate(cadInicio));
     } else if (cadFim.isValid()) {
         linha("  and PROJETO.PROJ_DTCAD <= :datai3");
-        valores.emplace_back(QStringLiteral("datai3"), fw::Value::fromDate(cadFim));
+        valor("datai3", fw::Value::fromDate(cadFim));
     }
 
     const QDate inicio = ui_->inicioprojeto->date();
     const QDate fim = ui_->fimprojeto->date();
     if (inicio.isValid() && fim.isValid()) {
         linha("  and PROJETO.PROJ_DTINI >=  :datai4 and PROJETO.PROJ_DTFIM <= :datai5 ");
-        valores.emplace_back(QStringLiteral("datai4"), fw::Value::fromDate(inicio));
-        valores.emplace_back(QStringLiteral("datai5"), fw::Value::fromDate(fim));
+        valor("datai4", fw::Value::fromDate(inicio));
+        valor("datai5", fw::Value::fromDate(fim));
     } else if (inicio.isValid()) {
         linha(" and PROJETO.PROJ_DTINI >= :data6 ");
-        valores.emplace_back(QStringLiteral("data6"), fw::Value::fromDate(inicio));
+        valor("data6", fw::Value::fromDate(inicio));
     } else if (fim.isValid()) {
         linha("  and PROJETO.PROJ_DTFIM <= :data7");
-        valores.emplace_back(QStringLiteral("data7"), fw::Value::fromDate(fim));
+        valor("data7", fw::Value::fromDate(fim));
     }
 
     if (!ui_->coordenador->text().isEmpty()) {
         linha(" and ACESSO.ACS_NOME like :coordeandor ");
-        valores.emplace_back(QStringLiteral("coordeandor"), fw::Value(ui_->coordenador->text() + QLatin1Char('%')));
+        valor("coordeandor", fw::Value(ui_->coordenador->text() + QLatin1Char('%')));
     }
 
     switch (ordemEscolhida()) {
@@ -209,12 +201,9 @@ void TFrmRelProjetos::SpeedButton1Click() {
         break;
     }
 
-    for (const auto& [nome, valor] : valores)
-        q.param(nome).setValue(valor);
-
     TQrRelProjetos relatorio(principal_, this);
     {
-        CursorEspera espera;
+        fw::WaitCursor espera;
         q.prepare();
         q.open();
         relatorio.qtipo->caption = QStringLiteral("Projetos de ") + itemTipo(tipoEscolhido())->text();

@@ -253,7 +253,7 @@ private slots:
             TFrmRelProjetos rel(principal);
             rel.show();
             rel.ui()->coordenador->setText(texto);
-            rel.ui()->SpeedButton2->click();
+            rel.ui()->SpeedButton1->click(); // the printer: builds the statement and opens the preview
         }
         // Each box either found nothing (a notice), ran its report, or was refused in words.
         for (const fw::Dialogs::Message& m : dialogs->messages)
