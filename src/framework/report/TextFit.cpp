@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <cmath>
+#include <vector>
 
 namespace fw {
 
@@ -29,18 +30,26 @@ QString TextFit::fitLine(const QFont& font, const QString& line, double widthMm)
         return text;
     const QFontMetricsF fm(font);
     const double limite = widthMm * kUnitsPerMm;
-    // Word ends, from the longest beginning to the shortest.
-    for (int fim = text.size(); fim > 0; --fim) {
-        const bool fimDePalavra = text.at(fim - 1) != QLatin1Char(' ') &&
-                                  (fim == text.size() || text.at(fim) == QLatin1Char(' '));
-        if (!fimDePalavra)
-            continue;
-        const QString parte = text.left(fim);
-        if (parte.trimmed().isEmpty())
-            break;
-        if (fm.horizontalAdvance(parte) <= limite)
-            return parte;
+    // Word ends, shortest beginning first. A longer beginning is never
+    // narrower, so the longest one that fits is found by halving instead of
+    // measuring every beginning from the longest down (each measurement
+    // shapes the whole beginning again).
+    std::vector<int> fins;
+    for (int fim = 1; fim < text.size(); ++fim)
+        if (text.at(fim - 1) != QLatin1Char(' ') && text.at(fim) == QLatin1Char(' '))
+            fins.push_back(fim);
+    int cabe = -1; // index in fins of the longest beginning known to fit
+    for (int de = 0, ate = int(fins.size()) - 1; de <= ate;) {
+        const int meio = (de + ate) / 2;
+        if (fm.horizontalAdvance(text.left(fins[size_t(meio)])) <= limite) {
+            cabe = meio;
+            de = meio + 1;
+        } else {
+            ate = meio - 1;
+        }
     }
+    if (cabe >= 0)
+        return text.left(fins[size_t(cabe)]);
     // Not even the first word fits: as many of its characters as do.
     int inicio = 0;
     while (inicio < text.size() && text.at(inicio) == QLatin1Char(' '))

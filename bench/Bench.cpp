@@ -1,0 +1,582 @@
+#include "Bench.h"
+
+#include "DialogRecorder.h"
+#include "Generator.h"
+
+#include "access/UAcess.h"
+#include "app/UMenu.h"
+#include "data/UdtMod.h"
+#include "data/UdtmdPrinc.h"
+#include "framework/db/DbError.h"
+#include "framework/db/Statement.h"
+#include "framework/report/BandReport.h"
+#include "framework/report/ReportPreview.h"
+#include "import/ImportaProjetos.h"
+#include "projects/UCadProjeto.h"
+#include "projects/UCalend.h"
+#include "projects/UConCoordenador.h"
+#include "projects/UConProjetos.h"
+#include "reports/uFrmRelProjetos.h"
+#include "ui_UAcess.h"
+#include "ui_UCadProjeto.h"
+#include "ui_UConCoordenador.h"
+#include "ui_UConProjetos.h"
+#include "ui_uFrmRelProjetos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kTipo = 2; // the kind every case works on
+
+// The statements the windows build, as they send them.
+const QString kCadastro = QStringLiteral("select projeto.*,acs_nome   from projeto,acesso where proj_coordenador=acs_matricula "
+                                         "  and proj_tipo=:tipo");
+const QString kConsulta = kCadastro + QStringLiteral(" order by acs_nome");
+const QString kConsultaContendo = kCadastro + QStringLiteral(" and proj_desc containing  :cond1  and proj_desc containing  "
+                                                             ":cond2  order by acs_nome");
+const QString kCoordenadores = QStringLiteral("Select acesso.*, set_desc, set_sigla from acesso, setor where  "
+                                              "acs_setor=set_cod order by acs_nome");
+const QString kRelatorio = QStringLiteral(
+    "SELECT DISTINCT  ACESSO.ACS_NOME, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM,  PROJETO.PROJ_TIPO,  PROJETO.PROJ_COORDENADOR, "
+    "PROJETO.PROJ_DESC,PROJETO.PROJ_DTINI, PROJETO.PROJ_DTFIM, PROJETO.PROJ_VALOR, PROJETO.PROJ_OBS, PROJETO.PROJ_DTCAD "
+    "FROM  PROJETO  LEFT JOIN ACESSO ON (PROJETO.PROJ_COORDENADOR = ACESSO.ACS_MATRICULA) WHERE PROJETO.PROJ_TIPO =  :tipo "
+    " order by  PROJETO.PROJ_ANO ");
+const QString kOrigem = QStringLiteral("select * from projpq,recursos where pq_coord=rh_cod  and pq_dtfim>='01/01/2010' ");
+
+double msSince(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void settle() {
+    QCoreApplication::processEvents();
+}
+
+enum class Blobs { None, First, Last, All };
+
+struct EngineRead {
+    int rows = 0;
+    std::vector<fw::Value> last;
+};
+
+// The engine's own time: a bare statement prepared, opened and read through
+// the client interface, the description blobs read as the case reads them.
+EngineRead engineRead(fw::Connection& c, const QString& sql, const std::vector<fw::Value>& params, int maxRows,
+                      const QString& blobColumn, Blobs blobs) {
+    fw::Statement st(c);
+    st.prepare(sql);
+    int blobCol = -1;
+    for (size_t i = 0; i < st.columns().size(); ++i)
+        if (st.columns()[i].name == blobColumn)
+            blobCol = int(i);
+    st.openCursor(params);
+    EngineRead r;
+    std::vector<fw::Value> row;
+    while ((maxRows < 0 || r.rows < maxRows) && st.fetch(row)) {
+        ++r.rows;
+        if (blobCol >= 0 && row[size_t(blobCol)].holds<fw::BlobId>() &&
+            (blobs == Blobs::All || (blobs == Blobs::First && r.rows == 1)))
+            row[size_t(blobCol)] = st.readBlob(row[size_t(blobCol)].get<fw::BlobId>(), fw::FieldType::Memo);
+        r.last = row;
+    }
+    if (blobs == Blobs::Last && blobCol >= 0 && !r.last.empty() && r.last[size_t(blobCol)].holds<fw::BlobId>())
+        r.last[size_t(blobCol)] = st.readBlob(r.last[size_t(blobCol)].get<fw::BlobId>(), fw::FieldType::Memo);
+    st.closeCursor();
+    return r;
+}
+
+double timeEngine(fw::Connection& c, const QString& sql, const std::vector<fw::Value>& params, int maxRows,
+                  const QString& blobColumn, Blobs blobs) {
+    QElapsedTimer t;
+    t.start();
+    engineRead(c, sql, params, maxRows, blobColumn, blobs);
+    return msSince(t);
+}
+
+std::int64_t countRows(fw::Connection& c, const QString& sql) {
+    fw::Statement st(c);
+    st.prepare(sql);
+    st.openCursor({});
+    std::vector<fw::Value> row;
+    const bool found = st.fetch(row);
+    st.closeCursor();
+    return found ? row.at(0).toInt64() : 0;
+}
+
+void check(bool ok, const char* what) {
+    if (!ok)
+        throw std::runtime_error(what);
+}
+
+// A private copy of a database file, for the cases that write.
+class WorkCopy {
+public:
+    explicit WorkCopy(const QString& source) {
+        path_ = QDir(dir_.path()).filePath(QFileInfo(source).fileName());
+        check(QFile::copy(source, path_), "cannot copy the database");
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QString path() const { return path_; }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// The data modules of a running program on the given main database.
+struct Program {
+    explicit Program(const QString& zel) {
+        principal.DbZel.setLocation(zel);
+        principal.DbZel.open();
+        principal.TipoProjeto = kTipo;
+        principal.Matricula = QString::fromLatin1(Generator::kBenchUser);
+        principal.Nivel = 1;
+        principal.Modulo = kTipo;
+    }
+    TDtMdPrincipal principal;
+    DialogRecorder dialogs;
+    fw::Connection& zel() { return principal.DbZel; }
+};
+
+QString mainDb(const QString& dir) {
+    return QDir(dir).filePath(QStringLiteral("zel.fdb"));
+}
+
+QToolButton* navigatorButton(TFrmCadProjeto& w, const QString& tip) {
+    for (QToolButton* b : w.ui()->BtnNavig->findChildren<QToolButton*>())
+        if (b->toolTip() == tip)
+            return b;
+    throw std::runtime_error("navigator button not found");
+}
+
+} // namespace
+
+Bench::Bench(const QString& dataDir, const QString& emptyDir, int runs)
+    : dataDir_(dataDir), emptyDir_(emptyDir), runs_(std::max(1, runs)) {}
+
+QStringList Bench::caseNames() {
+    return {QStringLiteral("cad-open"),      QStringLiteral("cad-activate"),  QStringLiteral("cad-last"),
+            QStringLiteral("cad-locate"),    QStringLiteral("search-empty"),  QStringLiteral("search-containing"),
+            QStringLiteral("coord-search"),  QStringLiteral("report"),        QStringLiteral("import-empty"),
+            QStringLiteral("import-filled"), QStringLiteral("gravar"),        QStringLiteral("sign-in")};
+}
+
+double Bench::median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+long Bench::maxRssKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+Bench::Timing Bench::repeat(const std::function<double()>& window, const std::function<double()>& engine) {
+    Timing t;
+    for (int i = 0; i <= runs_; ++i) {
+        const double e = engine ? engine() : 0;
+        const double w = window();
+        if (i == 0)
+            continue;
+        t.engine.push_back(e);
+        t.window.push_back(w);
+    }
+    return t;
+}
+
+Bench::Result Bench::run(const QString& name) {
+    Result r;
+    if (name == QLatin1String("cad-open"))
+        r = cadOpen();
+    else if (name == QLatin1String("cad-activate"))
+        r = cadActivate();
+    else if (name == QLatin1String("cad-last"))
+        r = cadLast();
+    else if (name == QLatin1String("engine-all"))
+        r = engineAll();
+    else if (name == QLatin1String("cad-locate"))
+        r = cadLocate();
+    else if (name == QLatin1String("search-empty"))
+        r = searchEmpty();
+    else if (name == QLatin1String("search-containing"))
+        r = searchContaining();
+    else if (name == QLatin1String("coord-search"))
+        r = coordSearch();
+    else if (name == QLatin1String("report"))
+        r = report();
+    else if (name == QLatin1String("import-empty"))
+        r = importInto(false);
+    else if (name == QLatin1String("import-filled"))
+        r = importInto(true);
+    else if (name == QLatin1String("gravar"))
+        r = gravar();
+    else if (name == QLatin1String("sign-in"))
+        r = signIn();
+    else
+        throw std::runtime_error("unknown case " + name.toStdString());
+    r.name = name;
+    r.maxRssKb = maxRssKb();
+    return r;
+}
+
+
+// Opening the registration window until its first row shows: the window is
+// made, shown (which opens its query) and painted.
+Bench::Result Bench::cadOpen() {
+    Program prog(mainDb(dataDir_));
+    TFrmCalend calendario;
+    const Timing t = repeat(
+        [&] {
+            QElapsedTimer c;
+            c.start();
+            TFrmCadProjeto w(prog.principal, calendario);
+            w.show();
+            settle();
+            const double ms = msSince(c);
+            check(!w.ui()->PROJ_NUM->text().isEmpty() && !w.ui()->PROJ_DESC->toPlainText().isEmpty(), "no first row");
+            w.BtnSairClick();
+            return ms;
+        },
+        [&] { return timeEngine(prog.zel(), kCadastro, {kTipo}, 1, QStringLiteral("PROJ_DESC"), Blobs::First); });
+    return {QString(), median(t.window), median(t.engine), 0, QString()};
+}
+
+// The same without making the window: its activation reopens the query.
+Bench::Result Bench::cadActivate() {
+    Program prog(mainDb(dataDir_));
+    TFrmCalend calendario;
+    TFrmCadProjeto w(prog.principal, calendario);
+    w.show();
+    settle();
+    const Timing t = repeat(
+        [&] {
+            QElapsedTimer c;
+            c.start();
+            w.FormActivate();
+            settle();
+            const double ms = msSince(c);
+            check(!w.ui()->PROJ_NUM->text().isEmpty(), "no first row");
+            return ms;
+        },
+        [&] { return timeEngine(prog.zel(), kCadastro, {kTipo}, 1, QStringLiteral("PROJ_DESC"), Blobs::First); });
+    return {QString(), median(t.window), median(t.engine), 0, QString()};
+}
+
+// The engine alone reading the registration statement whole: the memory
+// the engine itself takes for it.
+Bench::Result Bench::engineAll() {
+    Program prog(mainDb(dataDir_));
+    const Timing t = repeat([] { return 0.0; },
+                            [&] { return timeEngine(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last); });
+    return {QString(), 0, median(t.engine), 0, QStringLiteral("engine only")};
+}
+
+Bench::Result Bench::cadLast() {
+    Program prog(mainDb(dataDir_));
+    TFrmCalend calendario;
+    TFrmCadProjeto w(prog.principal, calendario);
+    w.show();
+    settle();
+    QToolButton* last = navigatorButton(w, QStringLiteral("Último"));
+    int rows = 0;
+    const Timing t = repeat(
+        [&] {
+            w.FormActivate(); // back on the first row, nothing read past it
+            settle();
+            QElapsedTimer c;
+            c.start();
+            last->click();
+            settle();
+            const double ms = msSince(c);
+            rows = prog.principal.QrProjetos.fetchedCount();
+            check(prog.principal.QrProjetos.recNo() == rows - 1, "not on the last row");
+            return ms;
+        },
+        [&] { return timeEngine(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last); });
+    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("%1 rows").arg(rows)};
+}
+
+// Consultar, a search by coordinator and a pick of the project the
+// registration window's query gives last; timed from the pick to the
+// window showing the project.
+Bench::Result Bench::cadLocate() {
+    Program prog(mainDb(dataDir_));
+    const EngineRead all = engineRead(prog.zel(), kCadastro, {kTipo}, -1, QString(), Blobs::None);
+    fw::Statement probe(prog.zel());
+    probe.prepare(kCadastro);
+    int anoCol = -1, numCol = -1, coordCol = -1;
+    for (size_t i = 0; i < probe.columns().size(); ++i) {
+        const QString& n = probe.columns()[i].name;
+        anoCol = n == QLatin1String("PROJ_ANO") ? int(i) : anoCol;
+        numCol = n == QLatin1String("PROJ_NUM") ? int(i) : numCol;
+        coordCol = n == QLatin1String("PROJ_COORDENADOR") ? int(i) : coordCol;
+    }
+    const fw::Value ano = all.last[size_t(anoCol)], num = all.last[size_t(numCol)];
+    const QString coord = all.last[size_t(coordCol)].toString();
+
+    TFrmCalend calendario;
+    TFrmCadProjeto w(prog.principal, calendario);
+    w.show();
+    settle();
+    double inSearch = 0;
+    prog.dialogs.onExec = [&](QDialog* d) {
+        QElapsedTimer c;
+        c.start();
+        auto* consulta = qobject_cast<TFrmConProjetos*>(d);
+        check(consulta, "the project search did not open");
+        consulta->show();
+        settle();
+        consulta->ui()->matcord->setText(coord);
+        consulta->ui()->BtnConsultar2->click();
+        settle();
+        check(prog.principal.QrConProjetos.locate({QStringLiteral("PROJ_ANO"), QStringLiteral("PROJ_NUM")}, {ano, num}),
+              "the project is not in the search");
+        consulta->DBGridConKeyPress();
+        inSearch = msSince(c);
+        return consulta->result();
+    };
+    const Timing t = repeat(
+        [&] {
+            w.FormActivate();
+            settle();
+            QElapsedTimer c;
+            c.start();
+            w.ui()->BtnConsultar->click();
+            settle();
+            const double ms = msSince(c) - inSearch;
+            check(prog.principal.QrProjetos.field(QStringLiteral("PROJ_NUM")).value().toInt64() == num.toInt64() &&
+                      prog.principal.QrProjetos.field(QStringLiteral("PROJ_ANO")).value().toInt64() == ano.toInt64(),
+                  "the picked project is not shown");
+            return ms;
+        },
+        [&] { return timeEngine(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last); });
+    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("%1 rows before it").arg(all.rows - 1)};
+}
+
+namespace {
+
+// Consultar with the boxes as they are, until the grid has shown its first rows.
+double searchOnce(QPushButton* consultar, fw::Query& q, int& fetched) {
+    QElapsedTimer c;
+    c.start();
+    consultar->click();
+    settle();
+    const double ms = msSince(c);
+    fetched = q.fetchedCount();
+    check(fetched > 0, "the search found nothing");
+    return ms;
+}
+
+} // namespace
+
+Bench::Result Bench::searchEmpty() {
+    Program prog(mainDb(dataDir_));
+    TFrmConProjetos w(prog.principal);
+    w.show();
+    settle();
+    int fetched = 0;
+    const Timing t = repeat([&] { return searchOnce(w.ui()->BtnConsultar2, prog.principal.QrConProjetos, fetched); },
+                            [&] { return timeEngine(prog.zel(), kConsulta, {kTipo}, std::max(fetched, 1), QString(), Blobs::None); });
+    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("%1 rows fetched").arg(fetched)};
+}
+
+Bench::Result Bench::searchContaining() {
+    Program prog(mainDb(dataDir_));
+    TFrmConProjetos w(prog.principal);
+    w.show();
+    settle();
+    const QString w1 = QString::fromLatin1(Generator::kCommonWord1), w2 = QString::fromLatin1(Generator::kCommonWord2);
+    w.ui()->editnome1->setText(w1);
+    w.ui()->editnome2->setText(w2);
+    int fetched = 0;
+    const Timing t = repeat([&] { return searchOnce(w.ui()->BtnConsultar2, prog.principal.QrConProjetos, fetched); },
+                            [&] {
+                                return timeEngine(prog.zel(), kConsultaContendo, {kTipo, w1, w2}, std::max(fetched, 1),
+                                                  QString(), Blobs::None);
+                            });
+    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("%1 rows fetched").arg(fetched)};
+}
+
+Bench::Result Bench::coordSearch() {
+    Program prog(mainDb(dataDir_));
+    TFrmConCoordenador w(prog.principal);
+    w.show();
+    settle();
+    int fetched = 0;
+    const Timing t = repeat([&] { return searchOnce(w.ui()->BtnConsultar2, prog.principal.QrConcoordenador, fetched); },
+                            [&] { return timeEngine(prog.zel(), kCoordenadores, {}, std::max(fetched, 1), QString(), Blobs::None); });
+    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("%1 rows fetched").arg(fetched)};
+}
+
+// The report of every project of the kind: the printer button runs the query
+// and lays the report out; the preview then writes the whole PDF.
+Bench::Result Bench::report() {
+    Program prog(mainDb(dataDir_));
+    TFrmRelProjetos w(prog.principal);
+    w.show();
+    settle();
+    w.ui()->rgTipo1->setChecked(true);
+    QTemporaryDir tmp;
+    const QString pdf = QDir(tmp.path()).filePath(QStringLiteral("relatorio.pdf"));
+    QElapsedTimer c;
+    double layoutMs = 0, pdfMs = 0;
+    int pages = 0, rows = 0;
+    std::vector<double> layouts, pdfs;
+    prog.dialogs.onExec = [&](QDialog* d) {
+        layoutMs = msSince(c);
+        auto* previa = qobject_cast<fw::ReportPreview*>(d);
+        check(previa, "no preview");
+        QElapsedTimer p;
+        p.start();
+        previa->report().writePdf(pdf);
+        pdfMs = msSince(p);
+        pages = previa->report().pageCount();
+        rows = previa->report().detailCount();
+        return int(QDialog::Accepted);
+    };
+    int round = 0;
+    const Timing t = repeat(
+        [&] {
+            QFile::remove(pdf);
+            c.start();
+            w.ui()->SpeedButton1->click();
+            check(QFileInfo(pdf).size() > 0 && prog.dialogs.messages.isEmpty(), "no PDF written");
+            if (round++ > 0) {
+                layouts.push_back(layoutMs);
+                pdfs.push_back(pdfMs);
+            }
+            return layoutMs + pdfMs;
+        },
+        [&] { return timeEngine(prog.zel(), kRelatorio, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::All); });
+    return {QString(), median(t.window), median(t.engine), 0,
+            QStringLiteral("%1 rows, %2 pages; query+layout %3 ms, PDF %4 ms")
+                .arg(rows)
+                .arg(pages)
+                .arg(median(layouts), 0, 'f', 0)
+                .arg(median(pdfs), 0, 'f', 0)};
+}
+
+// The research import into a copy of the empty or the generated main database.
+Bench::Result Bench::importInto(bool filled) {
+    const QString research = QDir(dataDir_).filePath(QStringLiteral("pesquisa.fdb"));
+    std::vector<double> window, engine;
+    int read = 0, imported = 0;
+    const int runs = std::min(runs_, 3);
+    for (int i = 0; i < runs; ++i) {
+        WorkCopy copy(mainDb(filled ? dataDir_ : QDir(dataDir_).filePath(QStringLiteral("usuarios"))));
+        Program prog(copy.path());
+        TDtMod mod(prog.principal, research);
+        {
+            QElapsedTimer e;
+            e.start();
+            read = engineRead(mod.Dbprav, kOrigem, {}, -1, QStringLiteral("PQ_DESC"), Blobs::All).rows;
+            engine.push_back(msSince(e));
+        }
+        const std::int64_t before =
+            countRows(prog.zel(), QStringLiteral("select count(*) from projeto"));
+        QElapsedTimer c;
+        c.start();
+        ImportaProjetos::executa(prog.principal, mod, nullptr);
+        window.push_back(msSince(c));
+        check(!prog.dialogs.messages.isEmpty() && prog.dialogs.messages.last().text == QStringLiteral("Operação Finalizada"),
+              "the import did not finish");
+        imported = int(countRows(prog.zel(), QStringLiteral("select count(*) from projeto")) - before);
+    }
+    const double ms = median(window);
+    return {QString(), ms, median(engine), 0,
+            QStringLiteral("%1 source rows read, %2 imported: %3 rows/s")
+                .arg(read)
+                .arg(imported)
+                .arg(ms > 0 ? read / (ms / 1000) : 0, 0, 'f', 0)};
+}
+
+// One Gravar of a new project in the registration window.
+Bench::Result Bench::gravar() {
+    WorkCopy copy(mainDb(dataDir_));
+    Program prog(copy.path());
+    TFrmCalend calendario;
+    TFrmCadProjeto w(prog.principal, calendario);
+    w.show();
+    settle();
+    fw::CachedQuery& q = prog.principal.QrProjetos;
+    int engineNum = 30000;
+    fw::Statement insert(prog.zel());
+    const Timing t = repeat(
+        [&] {
+            w.ui()->BtnNovo->click();
+            w.ui()->PROJ_ANO->setText(QStringLiteral("2024"));
+            q.field(QStringLiteral("PROJ_ANO")).setInt(2024);
+            q.field(QStringLiteral("PROJ_COORDENADOR")).setString(Generator::matricula(7));
+            w.ui()->PROJ_DESC->setPlainText(QStringLiteral("Projeto gravado\nna medição de desempenho."));
+            q.field(QStringLiteral("PROJ_DTINI")).setDate(QDate(2024, 3, 1));
+            q.field(QStringLiteral("PROJ_DTFIM")).setDate(QDate(2025, 3, 1));
+            settle();
+            QElapsedTimer c;
+            c.start();
+            w.ui()->BtnGravar->click();
+            settle();
+            const double ms = msSince(c);
+            check(prog.dialogs.messages.isEmpty() && q.state() == fw::Dataset::State::Browse, "Gravar failed");
+            return ms;
+        },
+        [&] {
+            // The bare insert of a project in a transaction of its own.
+            QElapsedTimer c;
+            c.start();
+            insert.prepare(QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, proj_coordenador, proj_desc, "
+                                          "proj_dtcad, proj_dtini, proj_dtfim) values (?, ?, ?, ?, ?, ?, ?, ?)"));
+            prog.zel().startTransaction();
+            insert.execute({2024, ++engineNum, 4, Generator::matricula(7), QStringLiteral("Projeto\ninserido."),
+                            fw::Value::fromDate(QDate(2024, 1, 1)), fw::Value::fromDate(QDate(2024, 3, 1)),
+                            fw::Value::fromDate(QDate(2025, 3, 1))});
+            prog.zel().commit();
+            return msSince(c);
+        });
+    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("engine: one bare insert and commit")};
+}
+
+// One sign-in: the window shown, the user and password typed, Ok.
+Bench::Result Bench::signIn() {
+    WorkCopy copy(mainDb(dataDir_));
+    TDtMdPrincipal principal;
+    TFrmMenu menu(principal); // closes the connection, as at start-up
+    principal.DbZel.setLocation(copy.path());
+    principal.DbZel.open();
+    TDtMod mod(principal, QDir(dataDir_).filePath(QStringLiteral("pesquisa.fdb")));
+    DialogRecorder dialogs;
+    TFrmAcess acesso(principal, mod, menu);
+    const Timing t = repeat(
+        [&] {
+            principal.LoginOk = false;
+            QElapsedTimer c;
+            c.start();
+            acesso.show();
+            settle();
+            acesso.ui()->EditLogin->setText(QString::fromLatin1(Generator::kBenchUser));
+            acesso.ui()->EditSenha->setValue(QString::fromLatin1(Generator::kBenchPassword));
+            acesso.ui()->BtnOk->click();
+            settle();
+            const double ms = msSince(c);
+            check(principal.LoginOk && dialogs.messages.isEmpty(), "sign-in refused");
+            return ms;
+        },
+        [&] {
+            return timeEngine(principal.DbZel, QStringLiteral("select * from acesso where acs_matricula = :mat"),
+                              {QString::fromLatin1(Generator::kBenchUser)}, -1, QString(), Blobs::None);
+        });
+    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("engine: the user's row by key")};
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// One process runs one case of the benchmark on a generated pair of
+// databases: it repeats the case, timing each run, and times the engine on
+// the same statement and rows in between, so both see the same caches.
+class Bench {
+public:
+    struct Result {
+        QString name;
+        double medianMs = 0;
+        double engineMs = 0; // 0: no engine figure for this case
+        long maxRssKb = 0;
+        QString note;
+    };
+
+    // dataDir holds zel.fdb and pesquisa.fdb of one scale; emptyDir the empty pair.
+    Bench(const QString& dataDir, const QString& emptyDir, int runs);
+
+    static QStringList caseNames();
+    // Runs one case; throws on failure.
+    Result run(const QString& name);
+
+    static double median(std::vector<double> v);
+    static long maxRssKb();
+
+private:
+    struct Timing {
+        std::vector<double> window;
+        std::vector<double> engine;
+    };
+    // Runs runs+1 rounds (the first one warms the caches and is not kept).
+    Timing repeat(const std::function<double()>& window, const std::function<double()>& engine);
+
+    Result cadOpen();
+    Result cadActivate();
+    Result cadLast();
+    Result engineAll();
+    Result cadLocate();
+    Result searchEmpty();
+    Result searchContaining();
+    Result coordSearch();
+    Result report();
+    Result importInto(bool filled);
+    Result gravar();
+    Result signIn();
+
+    QString dataDir_;
+    QString emptyDir_;
+    int runs_;
+};

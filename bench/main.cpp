@@ -1,0 +1,191 @@
+// varnel-bench: fills embedded databases at the chosen scales (once, kept in
+// the data folder) and times the program's large-list paths on them, each
+// case in a process of its own so that its peak memory is its own.
+
+#include "Bench.h"
+#include "Generator.h"
+
+#include "app/Startup.h"
+#include "framework/db/DbError.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTextStream>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+QTextStream& out() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+QString scaleDir(const QString& data, int n) {
+    return QDir(data).filePath(QStringLiteral("n%1").arg(n));
+}
+
+// Generates the databases of one scale unless a finished set is there.
+void ensureData(const QString& dir, const Generator::Scale& scale, bool empty) {
+    const QString ready = QDir(dir).filePath(QStringLiteral("ready"));
+    const QString users = QDir(dir).filePath(QStringLiteral("usuarios"));
+    if (QFile::exists(ready)) {
+        if (!empty && !QFile::exists(QDir(users).filePath(QStringLiteral("zel.fdb"))))
+            Generator(scale).generateUsersOnly(users);
+        return;
+    }
+    QDir().mkpath(dir);
+    QElapsedTimer t;
+    t.start();
+    if (empty) {
+        Generator::createEmpty(dir);
+    } else {
+        out() << "generating " << scale.projectsPerKind << " projects per kind and " << scale.researchRows
+              << " research rows in " << dir << " ..." << Qt::endl;
+        Generator(scale).generate(dir);
+        Generator(scale).generateUsersOnly(users);
+        out() << "  done in " << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
+    }
+    QFile f(ready);
+    f.open(QIODevice::WriteOnly);
+}
+
+int child(QApplication& app, const QString& name, const QString& dir, const QString& emptyDir, int runs) {
+    preparaAplicacao(app);
+    try {
+        Bench bench(dir, emptyDir, runs);
+        const Bench::Result r = bench.run(name);
+        out() << "RESULT\t" << r.name << '\t' << r.medianMs << '\t' << r.engineMs << '\t' << r.maxRssKb << '\t' << r.note
+              << Qt::endl;
+        return 0;
+    } catch (const fw::DbError& e) {
+        out() << "ERROR\t" << name << '\t' << e.message() << Qt::endl;
+    } catch (const std::exception& e) {
+        out() << "ERROR\t" << name << '\t' << e.what() << Qt::endl;
+    }
+    return 1;
+}
+
+struct Row {
+    int scale = 0;
+    QString name;
+    double ms = 0, engine = 0;
+    long rssKb = 0;
+    QString note;
+};
+
+QString fmt(double v, int decimals = 1) {
+    return QString::number(v, 'f', decimals);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Times Varnel's windows on generated registries."));
+    p.addHelpOption();
+    const QCommandLineOption dataOpt(QStringLiteral("data"), QStringLiteral("Folder of the generated databases."),
+                                     QStringLiteral("dir"), QDir::current().filePath(QStringLiteral("bench-data")));
+    const QCommandLineOption scalesOpt(QStringLiteral("scales"), QStringLiteral("Projects per kind, comma-separated."),
+                                       QStringLiteral("list"), QStringLiteral("10000,100000"));
+    const QCommandLineOption runsOpt(QStringLiteral("runs"), QStringLiteral("Timed runs of each case."), QStringLiteral("n"),
+                                     QStringLiteral("5"));
+    const QCommandLineOption casesOpt(QStringLiteral("cases"), QStringLiteral("Cases to run, comma-separated."),
+                                      QStringLiteral("list"), Bench::caseNames().join(QLatin1Char(',')));
+    const QCommandLineOption generateOpt(QStringLiteral("generate-only"), QStringLiteral("Only build the databases."));
+    const QCommandLineOption childOpt(QStringLiteral("child"), QStringLiteral("(internal) run one case."),
+                                      QStringLiteral("case"));
+    const QCommandLineOption dirOpt(QStringLiteral("dir"), QStringLiteral("(internal) databases of the case."),
+                                    QStringLiteral("dir"));
+    p.addOptions({dataOpt, scalesOpt, runsOpt, casesOpt, generateOpt, childOpt, dirOpt});
+    p.process(app);
+
+    const QString data = QDir(p.value(dataOpt)).absolutePath();
+    const QString emptyDir = QDir(data).filePath(QStringLiteral("empty"));
+    const int runs = p.value(runsOpt).toInt();
+    if (p.isSet(childOpt))
+        return child(app, p.value(childOpt), p.value(dirOpt), emptyDir, runs);
+
+    std::vector<int> scales;
+    for (const QString& s : p.value(scalesOpt).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        scales.push_back(s.toInt());
+    const QStringList cases = p.value(casesOpt).split(QLatin1Char(','), Qt::SkipEmptyParts);
+
+    try {
+        ensureData(emptyDir, {}, true);
+        for (int n : scales)
+            ensureData(scaleDir(data, n), {n, n / 5}, false);
+    } catch (const fw::DbError& e) {
+        out() << "generation failed: " << e.message() << Qt::endl;
+        return 1;
+    } catch (const std::exception& e) {
+        out() << "generation failed: " << e.what() << Qt::endl;
+        return 1;
+    }
+    if (p.isSet(generateOpt))
+        return 0;
+
+    std::vector<Row> rows;
+    bool failed = false;
+    for (int n : scales) {
+        for (const QString& c : cases) {
+            // The Gravar and the sign-in are measured on the large registry only.
+            if ((c == QLatin1String("gravar") || c == QLatin1String("sign-in")) && n != scales.back() && scales.size() > 1)
+                continue;
+            QProcess proc;
+            proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            proc.setProcessEnvironment(env);
+            proc.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--child"), c, QStringLiteral("--dir"), scaleDir(data, n), QStringLiteral("--data"),
+                        data, QStringLiteral("--runs"), QString::number(runs)});
+            if (!proc.waitForFinished(20 * 60 * 1000)) {
+                proc.kill();
+                proc.waitForFinished();
+                out() << "N=" << n << ' ' << c << ": timed out" << Qt::endl;
+                failed = true;
+                continue;
+            }
+            bool got = false;
+            for (const QString& line : QString::fromUtf8(proc.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+                const QStringList f = line.split(QLatin1Char('\t'));
+                if (f.value(0) == QLatin1String("RESULT") && f.size() >= 6) {
+                    Row r{n, f[1], f[2].toDouble(), f[3].toDouble(), f[4].toLong(), f[5]};
+                    rows.push_back(r);
+                    out() << "N=" << n << ' ' << r.name << ": " << fmt(r.ms) << " ms (engine " << fmt(r.engine, 2)
+                          << " ms), peak " << r.rssKb / 1024 << " MB  " << r.note << Qt::endl;
+                    got = true;
+                } else if (f.value(0) == QLatin1String("ERROR")) {
+                    out() << "N=" << n << ' ' << c << ": " << f.mid(2).join(QLatin1Char(' ')) << Qt::endl;
+                }
+            }
+            failed = failed || !got;
+        }
+    }
+
+    out() << "\n| N | case | median ms | engine ms | ratio | peak MB | notes |\n|---:|---|---:|---:|---:|---:|---|\n";
+    for (const Row& r : rows)
+        out() << "| " << r.scale << " | " << r.name << " | " << fmt(r.ms) << " | " << fmt(r.engine, 2) << " | "
+              << (r.engine > 0 ? fmt(r.ms / r.engine, 2) : QStringLiteral("-")) << " | " << fmt(r.rssKb / 1024.0, 0) << " | "
+              << r.note << " |\n";
+    out().flush();
+
+    // Registration window's first row, large scale against small.
+    std::map<int, double> open;
+    for (const Row& r : rows)
+        if (r.name == QLatin1String("cad-open"))
+            open[r.scale] = r.ms;
+    if (open.size() >= 2)
+        out() << "\ncad-open at N=" << open.rbegin()->first << " / at N=" << open.begin()->first << ": "
+              << fmt(open.rbegin()->second / open.begin()->second, 2) << Qt::endl;
+    return failed ? 1 : 0;
+}
