@@ -29,6 +29,9 @@ CREATE TABLE PROJETO (
     CONSTRAINT PK_PROJETO PRIMARY KEY (PROJ_ANO, PROJ_NUM, PROJ_TIPO)
 );
 
+/* The import looks each research code up before taking a project over. */
+CREATE INDEX IX_PROJETO_CODPESQUISA ON PROJETO (PROJ_CODPESQUISA);
+
 /* Users; also the coordinators of projects. ACS_SENHA holds the 8 bytes of
    the encoded password, which may include 0x00 and bytes that WIN1252 leaves
    undefined, hence OCTETS. */

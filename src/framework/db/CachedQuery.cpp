@@ -46,7 +46,7 @@ void CachedQuery::applyOne(Row& row, const SqlLines& sql, Statement& statement) 
         const bool old = name.startsWith(QLatin1String("OLD_"));
         const int column = field(old ? name.mid(4) : name).index();
         resolved(row, column); // memo text read before the row is written back
-        values.push_back(old ? row.original[size_t(column)] : row.values[size_t(column)]);
+        values.push_back(old ? readValues(row)[size_t(column)] : row.values[size_t(column)]);
     }
     if (statement.execute(values) != 1)
         throw DbError(QStringLiteral("Update failed"));
@@ -75,7 +75,7 @@ void CachedQuery::applyUpdates() {
 
 void CachedQuery::commitUpdates() {
     for (Row& r : rows()) {
-        r.original = r.values;
+        r.original.clear();
         r.status = RowStatus::Unchanged;
     }
     deleted_.clear();
@@ -111,7 +111,8 @@ void CachedQuery::resumeLastChange() {
         resumeEditing(State::Insert, std::min(latest, fetchedCount() - 1), typed);
     } else {
         Row& stored = rows()[size_t(latest)];
-        stored.values = stored.original;
+        stored.values = readValues(stored);
+        stored.original.clear();
         stored.status = RowStatus::Unchanged;
         emit rowChanged(latest);
         typed.status = RowStatus::Unchanged;
@@ -126,7 +127,8 @@ void CachedQuery::cancelUpdates() {
     for (Row& r : rows()) {
         if (r.status == RowStatus::Inserted)
             continue;
-        r.values = r.original;
+        r.values = readValues(r);
+        r.original.clear();
         r.status = RowStatus::Unchanged;
         kept.push_back(r);
     }

@@ -106,7 +106,6 @@ bool Dataset::ensureRow(int row) {
             allFetched_ = true;
             break;
         }
-        r.original = r.values;
         rows_.push_back(std::move(r));
         if (state_ != State::Inactive && !signalsBlocked())
             emit rowsInserted(int(rows_.size()) - 1, int(rows_.size()) - 1);
@@ -228,9 +227,11 @@ Value Dataset::resolved(Row& row, int column) {
     if (v.holds<BlobId>()) {
         const BlobId id = v.get<BlobId>();
         v = readBlob(id, defs_[size_t(column)].type);
-        Value& o = row.original.at(size_t(column));
-        if (o.holds<BlobId>() && o.get<BlobId>() == id)
-            o = v;
+        if (!row.original.empty()) {
+            Value& o = row.original.at(size_t(column));
+            if (o.holds<BlobId>() && o.get<BlobId>() == id)
+                o = v;
+        }
     }
     return v;
 }
@@ -269,6 +270,8 @@ void Dataset::edit() {
     if (current_ < 0)
         throw DbError(QStringLiteral("%1: Cannot edit an empty dataset").arg(objectName()));
     buffer_ = rows_[size_t(current_)];
+    if (buffer_.original.empty())
+        buffer_.original = buffer_.values;
     setState(State::Edit);
 }
 

@@ -80,10 +80,17 @@ protected:
     enum class RowStatus { Unchanged, Modified, Inserted };
     struct Row {
         std::vector<Value> values;
-        std::vector<Value> original; // as read from the server
+        // The values as read from the server, kept only once the row is
+        // changed: while it is empty they are the values themselves, so a
+        // large result is held once.
+        std::vector<Value> original;
         RowStatus status = RowStatus::Unchanged;
         int changeOrder = 0;
     };
+
+    static const std::vector<Value>& readValues(const Row& row) {
+        return row.original.empty() ? row.values : row.original;
+    }
 
     // Reads the next row from the source; false at the end.
     virtual bool fetchRow(std::vector<Value>& values) = 0;

@@ -180,7 +180,7 @@ void Query::writeRow(Row& row, bool inserting) {
                values, false);
     } else {
         for (int i = 0; i < fieldCount(); ++i) {
-            if (row.values[size_t(i)] == row.original[size_t(i)])
+            if (row.values[size_t(i)] == readValues(row)[size_t(i)])
                 continue;
             columns << fieldDef(i).name + QStringLiteral(" = ?");
             values.push_back(resolved(row, i));
@@ -190,13 +190,13 @@ void Query::writeRow(Row& row, bool inserting) {
         QStringList where;
         for (const QString& k : keyFields_) {
             where << k + QStringLiteral(" = ?");
-            values.push_back(row.original[size_t(field(k).index())]);
+            values.push_back(readValues(row)[size_t(field(k).index())]);
         }
         runOne(QStringLiteral("update %1 set %2 where %3")
                    .arg(updateTable_, columns.join(QStringLiteral(", ")), where.join(QStringLiteral(" and "))),
                values, true);
     }
-    row.original = row.values;
+    row.original.clear();
     row.status = RowStatus::Unchanged;
 }
 
@@ -207,7 +207,7 @@ void Query::removeRow(Row& row) {
     std::vector<Value> values;
     for (const QString& k : keyFields_) {
         where << k + QStringLiteral(" = ?");
-        values.push_back(row.original[size_t(field(k).index())]);
+        values.push_back(readValues(row)[size_t(field(k).index())]);
     }
     runOne(QStringLiteral("delete from %1 where %2").arg(updateTable_, where.join(QStringLiteral(" and "))),
            values, true);

@@ -31,7 +31,6 @@ bool Table::findKey(const std::vector<Value>& key) {
     std::vector<Row> found;
     Row r;
     while (keyLookup_.fetch(r.values)) {
-        r.original = r.values;
         found.push_back(r);
     }
     // The table's cursor gives way to the row found; browsing starts again from it.
