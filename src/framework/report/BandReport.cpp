@@ -1,5 +1,7 @@
 #include "BandReport.h"
 
+#include <QFontMetricsF>
+
 #include "TextFit.h"
 #include "framework/db/Dataset.h"
 #include "framework/db/DbError.h"
@@ -213,14 +215,17 @@ void BandReport::paintPage(QPainter& painter, int page) const {
             painter.setPen(QPen(it.color, kLinha * u));
             painter.drawLine(QPointF(it.rect.left() * u, it.rect.top() * u), QPointF(it.rect.right() * u, it.rect.top() * u));
             break;
-        case PrintedItem::Kind::Text:
+        case PrintedItem::Kind::Text: {
             painter.setFont(it.font);
             painter.setPen(it.color);
-            painter.drawText(emUnidades(it.rect),
-                             int(Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip |
-                                 (it.alignRight ? Qt::AlignRight : Qt::AlignLeft)),
-                             it.text);
+            // Drawn at its baseline: the rectangle-and-flags form lays every
+            // item out again, which dominated writing a long report.
+            const QFontMetricsF metricas = painter.fontMetrics();
+            const QRectF r = emUnidades(it.rect);
+            const double x = it.alignRight ? r.right() - metricas.horizontalAdvance(it.text) : r.left();
+            painter.drawText(QPointF(x, r.top() + metricas.ascent()), it.text);
             break;
+        }
         }
     }
     painter.restore();
