@@ -66,15 +66,7 @@ void Generator::createEmpty(const QString& dir) {
 
 void Generator::generate(const QString& dir) {
     createEmpty(dir);
-    {
-        fw::Connection zel(QStringLiteral("ZEL"));
-        zel.setLocation(QDir(dir).filePath(QStringLiteral("zel.fdb")));
-        zel.setUser(QString::fromLatin1(TDtMdPrincipal::kUsuario));
-        zel.setPassword(QString::fromLatin1(TDtMdPrincipal::kSenha));
-        zel.open();
-        fillMain(zel, true);
-        zel.close();
-    }
+    fillMainDatabase(dir, true);
     {
         fw::Connection pq(QStringLiteral("Dbprav"));
         pq.setLocation(QDir(dir).filePath(QStringLiteral("pesquisa.fdb")));
@@ -88,12 +80,16 @@ void Generator::generate(const QString& dir) {
 
 void Generator::generateUsersOnly(const QString& dir) {
     createEmpty(dir);
+    fillMainDatabase(dir, false);
+}
+
+void Generator::fillMainDatabase(const QString& dir, bool withProjects) {
     fw::Connection zel(QStringLiteral("ZEL"));
     zel.setLocation(QDir(dir).filePath(QStringLiteral("zel.fdb")));
     zel.setUser(QString::fromLatin1(TDtMdPrincipal::kUsuario));
     zel.setPassword(QString::fromLatin1(TDtMdPrincipal::kSenha));
     zel.open();
-    fillMain(zel, false);
+    fillMain(zel, withProjects);
     zel.close();
 }
 

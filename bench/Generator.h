@@ -43,6 +43,8 @@ public:
     int userCount() const;
 
 private:
+    // Opens the main database in dir and fills it (users, and projects when asked).
+    void fillMainDatabase(const QString& dir, bool withProjects);
     void fillMain(fw::Connection& zel, bool projects);
     void fillResearch(fw::Connection& pq);
     QString description(int lines);

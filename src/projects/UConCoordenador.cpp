@@ -1,11 +1,9 @@
 #include "UConCoordenador.h"
 
 #include "data/UdtmdPrinc.h"
-#include "framework/ui/ErrorGuard.h"
 #include "framework/ui/UpperCaseValidator.h"
 #include "ui_UConCoordenador.h"
 
-#include <QStyle>
 
 TFrmConCoordenador::TFrmConCoordenador(TDtMdPrincipal& principal, QWidget* parent)
     : TFrmConsulta(principal, principal.QrConcoordenador, QStringLiteral("ACS_MATRICULA"), parent),
@@ -13,21 +11,13 @@ TFrmConCoordenador::TFrmConCoordenador(TDtMdPrincipal& principal, QWidget* paren
     ui_->setupUi(this);
     for (QLineEdit* nome : {ui_->Edit_Condesc, ui_->Edit_Condesc2})
         nome->setValidator(new fw::UpperCaseValidator(nome));
-    ui_->BtnConsultar2->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui_->BtnSair2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     preparaJanela(QSize(682, 501), ui_->DBGridCon,
                   {{QStringLiteral("ACS_MATRICULA"), QStringLiteral("Matricula"), 0, 68, {}},
-                   {QStringLiteral("ACS_NOME"), QStringLiteral("Nome"), 0, 452, {}}});
-    connect(ui_->BtnConsultar2, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnConsultar2Click(); }); });
-    connect(ui_->BtnSair2, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnSair2Click(); }); });
+                   {QStringLiteral("ACS_NOME"), QStringLiteral("Nome"), 0, 452, {}}},
+                  ui_->BtnConsultar2, ui_->BtnSair2);
 }
 
 TFrmConCoordenador::~TFrmConCoordenador() = default;
-
-void TFrmConCoordenador::showEvent(QShowEvent* event) {
-    TFrmConsulta::showEvent(event);
-    FormActivate();
-}
 
 void TFrmConCoordenador::FormActivate() {
     ui_->Edit_Condesc->clear();

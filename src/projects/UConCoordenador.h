@@ -18,12 +18,9 @@ public:
 
     Ui::TFrmConCoordenador* ui() const { return ui_.get(); }
 
-    void FormActivate();
-    void BtnConsultar2Click();
-    void BtnSair2Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void FormActivate() override;
+    void BtnConsultar2Click() override;
+    void BtnSair2Click() override;
 
 private:
     std::unique_ptr<Ui::TFrmConCoordenador> ui_;

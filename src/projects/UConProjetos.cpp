@@ -1,11 +1,9 @@
 #include "UConProjetos.h"
 
 #include "data/UdtmdPrinc.h"
-#include "framework/ui/ErrorGuard.h"
 #include "framework/ui/UpperCaseValidator.h"
 #include "ui_UConProjetos.h"
 
-#include <QStyle>
 
 TFrmConProjetos::TFrmConProjetos(TDtMdPrincipal& principal, QWidget* parent)
     : TFrmConsulta(principal, principal.QrConProjetos, QStringLiteral("PROJ_COORDENADOR"), parent),
@@ -13,8 +11,6 @@ TFrmConProjetos::TFrmConProjetos(TDtMdPrincipal& principal, QWidget* parent)
     ui_->setupUi(this);
     for (QLineEdit* caixa : {ui_->editnome1, ui_->editnome2, ui_->editnome3, ui_->matcord, ui_->codpesquisa})
         caixa->setValidator(new fw::UpperCaseValidator(caixa));
-    ui_->BtnConsultar2->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui_->BtnSair2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     auto coluna = [](const char* campo, const QString& titulo) {
         return fw::DatasetModel::Column{QString::fromLatin1(campo), titulo, 0, 0, {}};
     };
@@ -22,17 +18,11 @@ TFrmConProjetos::TFrmConProjetos(TDtMdPrincipal& principal, QWidget* parent)
                   {coluna("PROJ_ANO", QStringLiteral("Ano")), coluna("PROJ_NUM", QStringLiteral("Cód. Proj.")),
                    coluna("PROJ_TIPO", QStringLiteral("Tipo")), coluna("PROJ_DTCAD", QStringLiteral("Dt.Cad.")),
                    coluna("PROJ_DTINI", QStringLiteral("Início")), coluna("PROJ_DTFIM", QStringLiteral("Término")),
-                   coluna("PROJ_VALOR", QStringLiteral("Valor")), coluna("ACS_NOME", QStringLiteral("Nome"))});
-    connect(ui_->BtnConsultar2, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnConsultar2Click(); }); });
-    connect(ui_->BtnSair2, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnSair2Click(); }); });
+                   coluna("PROJ_VALOR", QStringLiteral("Valor")), coluna("ACS_NOME", QStringLiteral("Nome"))},
+                  ui_->BtnConsultar2, ui_->BtnSair2);
 }
 
 TFrmConProjetos::~TFrmConProjetos() = default;
-
-void TFrmConProjetos::showEvent(QShowEvent* event) {
-    TFrmConsulta::showEvent(event);
-    FormActivate();
-}
 
 void TFrmConProjetos::FormActivate() {
     ui_->editnome1->clear();

@@ -10,11 +10,14 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QStyle>
 
 TFrmConsulta::TFrmConsulta(TDtMdPrincipal& principal, fw::Query& consulta, const QString& campoChave, QWidget* parent)
     : fw::FixedDialog(parent), principal_(principal), consulta_(consulta), campoChave_(campoChave) {}
 
-void TFrmConsulta::preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::vector<fw::DatasetModel::Column> colunas) {
+void TFrmConsulta::preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::vector<fw::DatasetModel::Column> colunas,
+                                 QPushButton* consultar, QPushButton* sair) {
     setFixedClientSize(tamanho);
     grade_ = grade;
     modelo_.setDataset(&consulta_);
@@ -27,7 +30,16 @@ void TFrmConsulta::preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::v
     titulos.setColor(QPalette::ButtonText, QColor(0, 0, 0x80));
     grade_->horizontalHeader()->setPalette(titulos);
     connect(grade_, &fw::DbGrid::pickRequested, this, [this] { fw::guarded(this, [this] { escolhe(); }); });
+    consultar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(consultar, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnConsultar2Click(); }); });
+    connect(sair, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnSair2Click(); }); });
     fw::KeyPreview::install(this);
+}
+
+void TFrmConsulta::showEvent(QShowEvent* event) {
+    fw::FixedDialog::showEvent(event);
+    FormActivate();
 }
 
 void TFrmConsulta::fecha() {

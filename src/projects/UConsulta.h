@@ -4,6 +4,7 @@
 
 #include "framework/ui/FixedDialog.h"
 
+class QPushButton;
 class TDtMdPrincipal;
 namespace fw {
 class DbGrid;
@@ -17,14 +18,20 @@ class Query;
 class TFrmConsulta : public fw::FixedDialog {
     Q_OBJECT
 public:
+    virtual void FormActivate() = 0;
+    virtual void BtnConsultar2Click() = 0;
+    virtual void BtnSair2Click() = 0;
     void DBGridConDblClick() { escolhe(); }
     void DBGridConKeyPress() { escolhe(); }
 
 protected:
     TFrmConsulta(TDtMdPrincipal& principal, fw::Query& consulta, const QString& campoChave, QWidget* parent);
 
-    // Called by the window once its controls exist.
-    void preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::vector<fw::DatasetModel::Column> colunas);
+    // Called by the window once its controls exist: size, grid and its
+    // columns, and the "&Consultar" and "&Sair" buttons wired to their handlers.
+    void preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::vector<fw::DatasetModel::Column> colunas,
+                       QPushButton* consultar, QPushButton* sair);
+    void showEvent(QShowEvent* event) override;
     // Opens the query with a wait cursor; an empty result shows the notice and
     // gives the focus back, otherwise the grid takes it on its first row.
     void abreConsulta();
