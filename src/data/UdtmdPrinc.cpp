@@ -53,6 +53,15 @@ TDtMdPrincipal::TDtMdPrincipal(QObject* parent)
                           QStringLiteral("  (:PROJ_ANO, :PROJ_NUM, :PROJ_TIPO, :PROJ_COORDENADOR, :PROJ_DESC, "),
                           QStringLiteral(":PROJ_DTCAD, "),
                           QStringLiteral("   :PROJ_DTINI, :PROJ_DTFIM, :PROJ_VALOR, :PROJ_PROCESSO)")});
+    // Before a modify: the stored project as this window last read it, under
+    // lock, so an edit never silently writes over another station's change.
+    up.refreshSql.setText({QStringLiteral("select PROJ_ANO, PROJ_NUM, PROJ_TIPO, PROJ_COORDENADOR, PROJ_DESC, PROJ_DTCAD,"),
+                           QStringLiteral("  PROJ_DTINI, PROJ_DTFIM, PROJ_VALOR, PROJ_PROCESSO"),
+                           QStringLiteral("from projeto"), QStringLiteral("where"),
+                           QStringLiteral("  PROJ_ANO = :OLD_PROJ_ANO and"),
+                           QStringLiteral("  PROJ_NUM = :OLD_PROJ_NUM and"),
+                           QStringLiteral("  PROJ_TIPO = :OLD_PROJ_TIPO"), QStringLiteral("with lock")});
+    QrProjetos.setKeyFields({QStringLiteral("PROJ_ANO"), QStringLiteral("PROJ_NUM"), QStringLiteral("PROJ_TIPO")});
     up.deleteSql.setText({QStringLiteral("delete from projeto"), QStringLiteral("where"),
                           QStringLiteral("  PROJ_ANO = :OLD_PROJ_ANO and"),
                           QStringLiteral("  PROJ_NUM = :OLD_PROJ_NUM and"),

@@ -22,15 +22,28 @@ bool TFrmCadProjeto::EmEdicao = false;
 namespace {
 
 // After a failed save or delete: undo what the transaction holds, quietly
-// when the connection itself is gone (then nothing was stored either).
-void desfazTransacao(fw::Connection& zel) {
-    if (!zel.inTransaction())
-        return;
-    try {
-        zel.rollback();
-    } catch (const fw::DbError&) {
+// when the connection itself is gone (then nothing was stored either), and
+// leave nothing pending in the list, so no later save carries it out.
+void desfazTransacao(fw::Connection& zel, fw::CachedQuery& projetos) {
+    if (zel.inTransaction()) {
+        try {
+            zel.rollback();
+        } catch (const fw::DbError&) {
+        }
     }
+    // The change goes back to the user as typed (a delete back into the list).
+    if (projetos.updatesPending())
+        projetos.resumeLastChange();
+    if (projetos.updatesPending() && !projetos.isEditing())
+        projetos.cancelUpdates();
 }
+
+const QString kAlteradoEmOutraEstacao = QStringLiteral(
+    "Este projeto foi alterado em outra estação depois que você começou a editá-lo. "
+    "Cancele para ver os valores atuais, ou grave de novo para manter os seus.");
+const QString kExcluidoEmOutraEstacao = QStringLiteral(
+    "Este projeto foi excluído em outra estação depois que você começou a editá-lo. "
+    "Cancele para voltar à lista.");
 
 } // namespace
 
@@ -295,6 +308,10 @@ QString TFrmCadProjeto::ChaveProjeto() {
 void TFrmCadProjeto::BtnGravarClick() {
     fw::CachedQuery& q = principal_.QrProjetos;
     auto vazio = [&q](const char* campo) { return q.field(QString::fromLatin1(campo)).asString().isEmpty(); };
+    // A year box holding no whole number ("-", say) must not save the year it held before.
+    if (!ui_->PROJ_ANO->invalidText().trimmed().isEmpty())
+        recusa(ui_->PROJ_ANO, QStringLiteral("Ano do projeto inválido: \"%1\". Informe o ano com algarismos, como 2010!")
+                                  .arg(ui_->PROJ_ANO->invalidText()));
     if (vazio("PROJ_ANO"))
         recusa(ui_->PROJ_ANO, QStringLiteral("Informe o ano do Projeto!"));
     if (vazio("PROJ_COORDENADOR"))
@@ -319,24 +336,26 @@ void TFrmCadProjeto::BtnGravarClick() {
     fw::Connection& zel = principal_.DbZel;
     if (!zel.inTransaction())
         zel.startTransaction();
-    bool postado = false;
+    // Nothing reached the database: the row goes back to the user as typed,
+    // and the next Gravar runs the whole save again (a new number included).
+    auto desfaz = [&] {
+        desfazTransacao(zel, q);
+        if (novo && q.isEditing())
+            q.field(QStringLiteral("PROJ_NUM")).setNull();
+    };
     try {
         const QString chave = ChaveProjeto();
         q.post();
-        postado = true;
         q.applyUpdates();
         principal_.GravaLog(novo ? QStringLiteral("I") : QStringLiteral("A"), QStringLiteral("Projeto"), chave,
                             QStringLiteral("Projetos de "));
         zel.commit();
-        q.commitUpdates();
+    } catch (const fw::UpdateConflict& conflito) {
+        desfaz();
+        throw fw::UserError(conflito.kind() == fw::UpdateConflict::Kind::Changed ? kAlteradoEmOutraEstacao
+                                                                                  : kExcluidoEmOutraEstacao);
     } catch (...) {
-        desfazTransacao(zel);
-        // Nothing reached the database: the row goes back to the user as typed,
-        // and the next Gravar runs the whole save again (a new number included).
-        if (postado)
-            q.resumeLastChange();
-        if (novo)
-            q.field(QStringLiteral("PROJ_NUM")).setNull();
+        desfaz();
         throw;
     }
 
@@ -344,6 +363,9 @@ void TFrmCadProjeto::BtnGravarClick() {
     const fw::Value num = q.field(QStringLiteral("PROJ_NUM")).value();
     const fw::Value tipo = q.field(QStringLiteral("PROJ_TIPO")).value();
     AlternaEstado();
+    // Stored: the list is read anew, so it shows the saved project once, where
+    // the statement puts it.
+    q.commitUpdates();
     q.locate({QStringLiteral("proj_ano"), QStringLiteral("proj_num"), QStringLiteral("proj_tipo")}, {ano, num, tipo});
 }
 
@@ -355,23 +377,22 @@ void TFrmCadProjeto::BtnExcluirClick() {
         fw::CachedQuery& q = principal_.QrProjetos;
         fw::Connection& zel = principal_.DbZel;
         const QString chave = ChaveProjeto();
+        // A delete applies this delete alone: nothing else may ride along.
+        if (q.updatesPending())
+            q.cancelUpdates();
         if (!zel.inTransaction())
             zel.startTransaction();
-        bool removido = false;
         try {
             q.deleteRow();
-            removido = true;
             q.applyUpdates();
             principal_.GravaLog(QStringLiteral("E"), QStringLiteral("MATERIAL"), chave, QStringLiteral("Material Fracionado..."));
             zel.commit();
-            q.commitUpdates();
         } catch (...) {
-            desfazTransacao(zel);
-            if (removido) // the server still holds the project: it goes back in the list
-                q.resumeLastChange();
+            desfazTransacao(zel, q); // the server still holds the project: it goes back in the list
             AtualizaBotoes();
             throw;
         }
+        q.commitUpdates();
     }
     AbreProjetos(0, 0);
     AtualizaBotoes();

@@ -41,10 +41,48 @@ class TstCadProjeto : public QObject {
     std::int64_t conta(const QString& sql, const std::vector<Value>& params = {}) {
         return TestDatabases::scalar(zel(), sql, params).toInt64();
     }
-    void projeto(int ano, int num, int tipo, const QString& coord = QStringLiteral("1000001")) {
+    void projeto(int ano, int num, int tipo, const QString& coord = QStringLiteral("1000001"),
+                 const QString& titulo = QStringLiteral("Projeto existente")) {
         exec(QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, proj_coordenador, proj_desc, proj_dtini, "
-                            "proj_dtfim) values (?, ?, ?, ?, 'Projeto existente', '2010-01-01', '2010-12-31')"),
-             {ano, num, tipo, coord});
+                            "proj_dtfim) values (?, ?, ?, ?, ?, '2010-01-01', '2010-12-31')"),
+             {ano, num, tipo, coord, titulo});
+    }
+    // Research projects 1..n of 2010, each with a title of its own.
+    void projetos(int n) {
+        for (int i = 1; i <= n; ++i)
+            projeto(2010, i, 2, QStringLiteral("1000001"), QStringLiteral("Projeto %1").arg(i));
+    }
+    // The list as the dataset holds it, and as a fresh read of the same statement gives it.
+    QList<int> numerosNaLista() {
+        QList<int> out;
+        for (int r = 0; r < q().recordCount(); ++r)
+            out << int(q().valueAt(r, q().field(QStringLiteral("PROJ_NUM")).index()).toInt64());
+        return out;
+    }
+    QList<int> numerosNoServidor() {
+        fw::Query l(zel());
+        l.sql().setText(q().sql().lines());
+        l.param(QStringLiteral("tipo")).setInt(principal->TipoProjeto);
+        l.open();
+        QList<int> out;
+        for (; !l.eof(); l.next())
+            out << l.field(QStringLiteral("PROJ_NUM")).asInt();
+        return out;
+    }
+    // The window shows one project whole: its key and the title stored with it.
+    void mostraUmSoProjeto() {
+        const int num = ui()->PROJ_NUM->text().toInt();
+        QCOMPARE(ui()->PROJ_DESC->toPlainText(),
+                 TestDatabases::scalar(zel(), QStringLiteral("select proj_desc from projeto where proj_ano = 2010 and "
+                                                             "proj_tipo = 2 and proj_num = ?"), {num})
+                     .toString());
+    }
+    std::unique_ptr<fw::Connection> outraEstacao() {
+        auto outra = std::make_unique<fw::Connection>(QStringLiteral("ZEL"));
+        outra->setLocation(dbs->mainPath());
+        outra->setUser(QStringLiteral("SYSDBA"));
+        outra->open();
+        return outra;
     }
     void abre(int tipo = 2) {
         principal->TipoProjeto = tipo;
@@ -189,6 +227,195 @@ private slots:
         QCOMPARE(ui()->PROJ_VALOR->text(), QStringLiteral("1.500,25"));
     }
 
+    void valorDigitado_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("gravado"); // empty: refused at Gravar
+        QTest::newRow("grouped") << "1.500,25" << "1500.25";
+        QTest::newRow("ungrouped") << "1500,25" << "1500.25";
+        QTest::newRow("whole") << "1500" << "1500.00";
+        QTest::newRow("half") << "0,5" << "0.50";
+        QTest::newRow("point as decimal") << "1500.25" << "";
+        QTest::newRow("short group") << "1.5" << "";
+        QTest::newRow("group of two") << "12.34,5" << "";
+    }
+    void valorDigitado() {
+        QFETCH(QString, digitado);
+        QFETCH(QString, gravado);
+        abre();
+        preencheNovo(QStringLiteral("2010"));
+        QTest::keyClicks(ui()->PROJ_VALOR, digitado);
+        ui()->BtnGravar->click();
+        if (gravado.isEmpty()) {
+            QCOMPARE(ultimaMensagem(), QStringLiteral("Valor do projeto inválido: \"%1\". Informe um valor com até 13 "
+                                                      "dígitos e 2 casas decimais, como 1.500,25!")
+                                           .arg(digitado));
+            QCOMPARE(QApplication::focusWidget(), ui()->PROJ_VALOR);
+            QCOMPARE(q().state(), fw::Dataset::State::Insert);
+            QCOMPARE(conta(QStringLiteral("select count(*) from projeto")), std::int64_t(0));
+        } else {
+            QCOMPARE(ultimaMensagem(), QString());
+            QCOMPARE(TestDatabases::scalar(zel(), QStringLiteral("select proj_valor from projeto")).toDecimal(),
+                     *fw::Decimal::parse(gravado));
+        }
+    }
+
+    void tecladoNumericoDigitaVirgula() {
+        abre();
+        preencheNovo(QStringLiteral("2010"));
+        QTest::keyClicks(ui()->PROJ_VALOR, QStringLiteral("12"));
+        QTest::keyClick(ui()->PROJ_VALOR, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClicks(ui()->PROJ_VALOR, QStringLiteral("5"));
+        QCOMPARE(ui()->PROJ_VALOR->text(), QStringLiteral("12,5"));
+        ui()->BtnGravar->click();
+        QCOMPARE(TestDatabases::scalar(zel(), QStringLiteral("select proj_valor from projeto")).toDecimal(),
+                 fw::Decimal(1250, 2));
+    }
+
+    void anoQueNaoENumeroRecusado() {
+        abre();
+        preencheNovo(QStringLiteral("2010"));
+        ui()->PROJ_ANO->selectAll();
+        QTest::keyClicks(ui()->PROJ_ANO, QStringLiteral("-"));
+        ui()->BtnGravar->click();
+        QCOMPARE(ultimaMensagem(), QStringLiteral("Ano do projeto inválido: \"-\". Informe o ano com algarismos, como 2010!"));
+        QCOMPARE(QApplication::focusWidget(), ui()->PROJ_ANO);
+        QCOMPARE(conta(QStringLiteral("select count(*) from projeto")), std::int64_t(0));
+        ui()->PROJ_ANO->selectAll();
+        QTest::keyClick(ui()->PROJ_ANO, Qt::Key_Delete);
+        ui()->BtnGravar->click();
+        QCOMPARE(ultimaMensagem(), QStringLiteral("Informe o ano do Projeto!"));
+        QTest::keyClicks(ui()->PROJ_ANO, QStringLiteral("2011"));
+        ui()->BtnGravar->click();
+        QCOMPARE(conta(QStringLiteral("select count(*) from projeto where proj_ano = 2011")), std::int64_t(1));
+    }
+
+    void listaSemRepeticoesAposGravarEExcluir_data() {
+        QTest::addColumn<int>("existentes");
+        QTest::newRow("5 projects") << 5;
+        QTest::newRow("more than a fetch batch") << 260;
+    }
+    void listaSemRepeticoesAposGravarEExcluir() {
+        QFETCH(int, existentes);
+        projetos(existentes);
+        abre();
+        preencheNovo(QStringLiteral("2010"));
+        ui()->BtnGravar->click();
+        QCOMPARE(ultimaMensagem(), QString());
+        QCOMPARE(q().field(QStringLiteral("PROJ_NUM")).asInt(), existentes + 1); // the saved row is current
+        QCOMPARE(numerosNaLista(), numerosNoServidor());
+
+        ui()->BtnEditar->click();
+        ui()->PROJ_DESC->setPlainText(QStringLiteral("Editado"));
+        ui()->BtnGravar->click();
+        QCOMPARE(q().field(QStringLiteral("PROJ_NUM")).asInt(), existentes + 1);
+        QCOMPARE(numerosNaLista(), numerosNoServidor());
+
+        ui()->BtnExcluir->click();
+        QCOMPARE(ultimaMensagem(), QStringLiteral("Deseja realmente excluir o Material?"));
+        QCOMPARE(numerosNaLista(), numerosNoServidor());
+        QCOMPARE(conta(QStringLiteral("select count(*) from projeto")), std::int64_t(existentes));
+    }
+
+    void exclusaoComTitulosNaoLidosEEdicaoSeguinte() {
+        projetos(5);
+        abre();
+        QVERIFY(q().locate({QStringLiteral("PROJ_NUM")}, {Value(2)}));
+        ui()->BtnExcluir->setEnabled(true);
+        ui()->BtnExcluir->click(); // the next row's title is not read yet
+        QCOMPARE(ultimaMensagem(), QStringLiteral("Deseja realmente excluir o Material?"));
+        QCOMPARE(conta(QStringLiteral("select count(*) from projeto where proj_num = 2")), std::int64_t(0));
+        QCOMPARE(auditoria(), QStringList{"E|MATERIAL|2010-2-2|Material Fracionado..."});
+        mostraUmSoProjeto();
+
+        QVERIFY(q().locate({QStringLiteral("PROJ_NUM")}, {Value(4)}));
+        mostraUmSoProjeto();
+        ui()->BtnEditar->click();
+        ui()->PROJ_DESC->setPlainText(QStringLiteral("Projeto 4 revisto"));
+        ui()->BtnGravar->click();
+        QCOMPARE(ultimaMensagem(), QStringLiteral("Deseja realmente excluir o Material?"));
+        QCOMPARE(conta(QStringLiteral("select count(*) from projeto")), std::int64_t(4));
+        QCOMPARE(auditoria(), (QStringList{"E|MATERIAL|2010-2-2|Material Fracionado...", "A|Projeto|2010-4-2|Projetos de "}));
+        mostraUmSoProjeto();
+    }
+
+    void exclusaoQueFalhaNaoFicaPendente() {
+        projetos(3);
+        abre();
+        ui()->BtnExcluir->setEnabled(true);
+        // Another station holds the project: the delete meets its lock and fails.
+        auto outra = outraEstacao();
+        outra->startTransaction();
+        TestDatabases::exec(*outra, QStringLiteral("update projeto set proj_valor = 1 where proj_num = 1"));
+        QCOMPARE(q().field(QStringLiteral("PROJ_NUM")).asInt(), 1);
+        ui()->BtnExcluir->click();
+        QVERIFY(ultimaMensagem() != QStringLiteral("Deseja realmente excluir o Material?"));
+        outra->rollback();
+        QVERIFY(!q().updatesPending());
+        QVERIFY(q().locate({QStringLiteral("PROJ_NUM")}, {Value(3)}));
+        ui()->BtnEditar->click();
+        ui()->PROJ_DESC->setPlainText(QStringLiteral("Projeto 3 revisto"));
+        ui()->BtnGravar->click();
+        QCOMPARE(conta(QStringLiteral("select count(*) from projeto")), std::int64_t(3)); // the first is still there
+        QCOMPARE(auditoria(), QStringList{"A|Projeto|2010-3-2|Projetos de "});
+    }
+
+    void edicaoConcorrente_data() {
+        QTest::addColumn<QString>("outraMudanca"); // what another station commits meanwhile
+        QTest::newRow("value") << "update projeto set proj_valor = 99";
+        QTest::newRow("title") << "update projeto set proj_desc = 'Título da outra estação'";
+        QTest::newRow("end date") << "update projeto set proj_dtfim = '2011-06-30'";
+    }
+    void edicaoConcorrente() {
+        QFETCH(QString, outraMudanca);
+        projeto(2010, 1, 2);
+        abre();
+        ui()->BtnEditar->click();
+        ui()->PROJ_DESC->setPlainText(QStringLiteral("Meu título"));
+        auto outra = outraEstacao();
+        TestDatabases::exec(*outra, outraMudanca);
+        const auto guardado = [this] {
+            return TestDatabases::scalar(zel(), QStringLiteral("select proj_desc || '|' || coalesce(proj_valor, 0) || '|' || "
+                                                               "proj_dtfim from projeto"))
+                .toString();
+        };
+        const QString daOutra = guardado();
+
+        ui()->BtnGravar->click();
+        QCOMPARE(ultimaMensagem(), QStringLiteral("Este projeto foi alterado em outra estação depois que você começou a "
+                                                  "editá-lo. Cancele para ver os valores atuais, ou grave de novo para "
+                                                  "manter os seus."));
+        QCOMPARE(guardado(), daOutra); // nothing written
+        QCOMPARE(conta(QStringLiteral("select count(*) from logsetor")), std::int64_t(0));
+        QCOMPARE(q().state(), fw::Dataset::State::Edit);
+        QCOMPARE(ui()->PROJ_DESC->toPlainText(), QStringLiteral("Meu título"));
+        QCOMPARE(botoes(), QStringLiteral("001100001"));
+
+        // A third change in between is caught again.
+        TestDatabases::exec(*outra, QStringLiteral("update projeto set proj_processo = '1234567'"));
+        const int mensagens = int(dialogs->messages.size());
+        ui()->BtnGravar->click();
+        QCOMPARE(int(dialogs->messages.size()), mensagens + 1);
+        QCOMPARE(q().state(), fw::Dataset::State::Edit);
+
+        ui()->BtnGravar->click(); // now over the values just found
+        QCOMPARE(int(dialogs->messages.size()), mensagens + 1);
+        QCOMPARE(q().state(), fw::Dataset::State::Browse);
+        QCOMPARE(TestDatabases::scalar(zel(), QStringLiteral("select proj_desc from projeto")).toString(),
+                 QStringLiteral("Meu título"));
+        QCOMPARE(auditoria(), QStringList{"A|Projeto|2010-1-2|Projetos de "});
+    }
+
+    void cancelarAposConflitoMostraOsValoresAtuais() {
+        projeto(2010, 1, 2);
+        abre();
+        ui()->BtnEditar->click();
+        ui()->PROJ_DESC->setPlainText(QStringLiteral("Meu título"));
+        TestDatabases::exec(*outraEstacao(), QStringLiteral("update projeto set proj_desc = 'Da outra estação'"));
+        ui()->BtnGravar->click();
+        ui()->BtnCancelar->click();
+        QCOMPARE(ui()->PROJ_DESC->toPlainText(), QStringLiteral("Da outra estação"));
+    }
+
     void novoGravadoComAuditoria() {
         abre(3);
         preencheNovo(QStringLiteral("2010"));
@@ -240,6 +467,9 @@ private slots:
         QCOMPARE(q().state(), fw::Dataset::State::Edit);
         QCOMPARE(QApplication::focusWidget(), ui()->PROJ_DESC);
         QTest::keyClick(ui()->PROJ_DESC, Qt::Key_Return); // Enter in the memo moves on to the year
+        QCOMPARE(QApplication::focusWidget(), ui()->PROJ_ANO);
+        ui()->PROJ_DESC->setFocus();
+        QTest::keyClick(ui()->PROJ_DESC, Qt::Key_Return, Qt::ShiftModifier); // and so does Shift+Enter
         QCOMPARE(QApplication::focusWidget(), ui()->PROJ_ANO);
         QCOMPARE(q().field(QStringLiteral("PROJ_DESC")).asString(), QStringLiteral("Projeto existente"));
         ui()->BtnCancelar->click();
@@ -347,11 +577,14 @@ private slots:
         abre();
         ui()->BtnEditar->click();
         ui()->PROJ_DESC->setPlainText(QStringLiteral("mudado"));
-        exec(QStringLiteral("delete from projeto")); // another station deleted it
+        TestDatabases::exec(*outraEstacao(), QStringLiteral("delete from projeto")); // another station deleted it
         ui()->BtnGravar->click();
-        QCOMPARE(ultimaMensagem(), QStringLiteral("Update failed"));
+        QCOMPARE(ultimaMensagem(), QStringLiteral("Este projeto foi excluído em outra estação depois que você começou a "
+                                                  "editá-lo. Cancele para voltar à lista."));
         QCOMPARE(q().state(), fw::Dataset::State::Edit);
         QCOMPARE(ui()->PROJ_DESC->toPlainText(), QStringLiteral("mudado"));
+        ui()->BtnGravar->click(); // still nothing inserted
+        QCOMPARE(conta(QStringLiteral("select count(*) from projeto")), std::int64_t(0));
         QCOMPARE(conta(QStringLiteral("select count(*) from logsetor")), std::int64_t(0));
         ui()->BtnCancelar->click();
         QCOMPARE(q().field(QStringLiteral("PROJ_DESC")).asString(), QStringLiteral("Projeto existente"));

@@ -7,7 +7,7 @@
 namespace fw {
 
 CachedQuery::CachedQuery(Connection& connection, QObject* parent)
-    : Query(connection, parent), modify_(connection), insert_(connection), delete_(connection) {
+    : Query(connection, parent), refresh_(connection), modify_(connection), insert_(connection), delete_(connection) {
     connect(this, &Dataset::rowsReset, this, [this] { deleted_.clear(); });
 }
 
@@ -39,8 +39,7 @@ void CachedQuery::removeRow(Row& row) {
     deleted_.push_back(std::move(d));
 }
 
-void CachedQuery::applyOne(Row& row, const SqlLines& sql, Statement& statement) {
-    statement.prepare(sql.text());
+std::vector<Value> CachedQuery::paramValues(Row& row, Statement& statement) {
     std::vector<Value> values;
     for (const QString& name : statement.paramNames()) {
         const bool old = name.startsWith(QLatin1String("OLD_"));
@@ -48,6 +47,45 @@ void CachedQuery::applyOne(Row& row, const SqlLines& sql, Statement& statement) 
         resolved(row, column); // memo text read before the row is written back
         values.push_back(old ? readValues(row)[size_t(column)] : row.values[size_t(column)]);
     }
+    return values;
+}
+
+void CachedQuery::checkStored(Row& row) {
+    refresh_.prepare(update_.refreshSql.text());
+    refresh_.openCursor(paramValues(row, refresh_));
+    std::vector<Value> stored;
+    const bool found = refresh_.fetch(stored);
+    const std::vector<FieldDef>& columns = refresh_.columns();
+    for (size_t i = 0; found && i < stored.size(); ++i)
+        if (stored[i].holds<BlobId>())
+            stored[i] = refresh_.readBlob(stored[i].get<BlobId>(), columns[i].type);
+    refresh_.closeCursor();
+    if (!found)
+        throw UpdateConflict(UpdateConflict::Kind::Deleted);
+    if (row.original.empty())
+        row.original = row.values;
+    bool changed = false;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int column = fieldIndex(columns[i].name);
+        if (column < 0)
+            continue;
+        Value& read = row.original[size_t(column)];
+        if (read.holds<BlobId>())
+            read = readBlob(read.get<BlobId>(), fieldDef(column).type);
+        if (!sameValue(read, stored[i])) {
+            changed = true;
+            read = stored[i];
+        }
+    }
+    if (changed)
+        throw UpdateConflict(UpdateConflict::Kind::Changed);
+}
+
+void CachedQuery::applyOne(Row& row, const SqlLines& sql, Statement& statement) {
+    if (&statement == &modify_ && update_.refreshSql.count() > 0)
+        checkStored(row);
+    statement.prepare(sql.text());
+    const std::vector<Value> values = paramValues(row, statement);
     if (statement.execute(values) != 1)
         throw DbError(QStringLiteral("Update failed"));
 }
@@ -74,11 +112,22 @@ void CachedQuery::applyUpdates() {
 }
 
 void CachedQuery::commitUpdates() {
+    const bool changed = updatesPending();
     for (Row& r : rows()) {
         r.original.clear();
         r.status = RowStatus::Unchanged;
     }
     deleted_.clear();
+    if (!changed || keyFields_.isEmpty() || !isActive() || isEditing())
+        return;
+    std::vector<Value> key;
+    if (recNo() >= 0)
+        for (const QString& k : keyFields_)
+            key.push_back(field(k).value());
+    close();
+    open();
+    if (!key.empty())
+        locate(keyFields_, key);
 }
 
 void CachedQuery::resumeLastChange() {

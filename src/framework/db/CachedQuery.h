@@ -7,10 +7,17 @@ namespace fw {
 // The insert, modify and delete statements that write a cached query's rows.
 // A parameter named after a field takes the row's current value; one named
 // "OLD_" and a field takes the value read from the server.
+//
+// refreshSql, when given, reads the stored row (by "OLD_" values, under lock)
+// before a modify: when it is gone, or any column it returns differs from
+// the value read, nothing is written and UpdateConflict is thrown. The row's
+// read values then become the stored ones, so applying it again writes over
+// them, and a further change by someone else is caught again.
 struct UpdateSql {
     SqlLines modifySql;
     SqlLines insertSql;
     SqlLines deleteSql;
+    SqlLines refreshSql;
 };
 
 // A query whose posted and deleted rows stay in the dataset until applied.
@@ -25,9 +32,15 @@ public:
     ~CachedQuery() override;
 
     UpdateSql& updateObject() { return update_; }
+    // The fields that find a row again once the list is read anew.
+    void setKeyFields(const QStringList& fields) { keyFields_ = fields; }
 
     bool updatesPending() const;
     void applyUpdates();
+    // Settles the applied changes once their transaction has committed, then
+    // reads the list again (when key fields are set) and returns to the row
+    // that was current: a cursor opened before the commit could otherwise
+    // deliver a saved row a second time, or miss the order the statement gives.
     void commitUpdates();
     // Drops every pending change: inserted rows go, changed rows get their
     // values back, deleted rows return to where they were.
@@ -51,8 +64,12 @@ private:
         int index;
     };
     void applyOne(Row& row, const SqlLines& sql, Statement& statement);
+    std::vector<Value> paramValues(Row& row, Statement& statement);
+    void checkStored(Row& row);
 
     UpdateSql update_;
+    QStringList keyFields_;
+    Statement refresh_;
     std::vector<DeletedRow> deleted_;
     Statement modify_;
     Statement insert_;

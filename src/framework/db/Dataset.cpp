@@ -4,24 +4,6 @@
 
 namespace fw {
 
-namespace {
-
-bool isNumeric(const Value& v) {
-    return v.holds<std::int64_t>() || v.holds<Decimal>();
-}
-
-bool sameValue(const Value& a, const Value& b) {
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
-    if (a.data().index() == b.data().index())
-        return a == b;
-    if (isNumeric(a) && isNumeric(b))
-        return a.toDecimal() == b.toDecimal();
-    return a.toString() == b.toString();
-}
-
-} // namespace
-
 Dataset::Dataset(Connection& connection, QObject* parent) : QObject(parent), connection_(connection) {}
 
 Dataset::~Dataset() = default;
@@ -236,6 +218,13 @@ Value Dataset::resolved(Row& row, int column) {
     return v;
 }
 
+void Dataset::resolveBlobs() {
+    for (Row& row : rows_)
+        for (int c = 0; c < fieldCount(); ++c)
+            if (row.values[size_t(c)].holds<BlobId>())
+                resolved(row, c);
+}
+
 Value Dataset::valueAt(int row, int column) {
     if (!ensureRow(row) || column < 0 || column >= fieldCount())
         return Value();
@@ -327,10 +316,15 @@ void Dataset::deleteRow() {
     removeRow(rows_[size_t(current_)]);
     const int removed = current_;
     rows_.erase(rows_.begin() + removed);
-    emit rowsRemoved(removed, removed);
-    ensureRow(removed);
+    // The current row is valid again before anything that can fail runs: a
+    // fetch of the next row, or a listener reading it.
     current_ = rows_.empty() ? -1 : std::min(removed, int(rows_.size()) - 1);
     eof_ = rows_.empty();
+    emit rowsRemoved(removed, removed);
+    if (ensureRow(removed)) { // the next row, when it was not read yet, takes the place
+        current_ = removed;
+        eof_ = false;
+    }
     emit currentChanged(current_);
 }
 

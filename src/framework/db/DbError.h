@@ -29,6 +29,21 @@ private:
     std::vector<long> codes_;
 };
 
+// A cached change not applied because the stored row is no longer the one
+// read: another station changed or deleted it meanwhile.
+class UpdateConflict : public DbError {
+public:
+    enum class Kind { Changed, Deleted };
+    explicit UpdateConflict(Kind kind)
+        : DbError(kind == Kind::Changed ? QStringLiteral("Record changed by another user")
+                                        : QStringLiteral("Record deleted by another user")),
+          kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
 // A refusal raised by a handler: its text is shown in the error box and the
 // handler is abandoned, like a database error.
 class UserError : public std::runtime_error {

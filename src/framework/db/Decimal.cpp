@@ -81,17 +81,30 @@ std::optional<Decimal> Decimal::parse(const QString& text, const QLocale& locale
     QString s = text.trimmed();
     const QString group = locale.groupSeparator();
     const QString point = locale.decimalPoint();
-    // Group separators are allowed only in the integer part.
-    const int pointAt = s.indexOf(point);
-    QString intPart = pointAt < 0 ? s : s.left(pointAt);
-    const QString rest = pointAt < 0 ? QString() : s.mid(pointAt);
-    intPart.remove(group);
-    s = intPart + rest;
-    if (point != QLatin1String("."))
-        s.replace(point, QLatin1String("."));
     if (!locale.negativeSign().isEmpty() && locale.negativeSign() != QLatin1String("-"))
         s.replace(locale.negativeSign(), QLatin1String("-"));
-    return parsePlain(s, QLatin1Char('.'));
+    // Group separators are allowed only in the integer part, and only between
+    // groups of exactly three digits: in pt_BR "1.500,25" is an amount, while
+    // "1500.25" or "1.5" are not (read as grouped, they would be a hundred or
+    // a thousand times larger than meant).
+    const int pointAt = s.indexOf(point);
+    QString intPart = pointAt < 0 ? s : s.left(pointAt);
+    const QString frac = pointAt < 0 ? QString() : s.mid(pointAt + point.size());
+    if (!group.isEmpty() && frac.contains(group))
+        return std::nullopt;
+    if (!group.isEmpty() && intPart.contains(group)) {
+        QString digits = intPart;
+        if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+')))
+            digits.remove(0, 1);
+        const QStringList groups = digits.split(group);
+        if (groups.first().isEmpty() || groups.first().size() > 3)
+            return std::nullopt;
+        for (int i = 1; i < groups.size(); ++i)
+            if (groups[i].size() != 3)
+                return std::nullopt;
+        intPart.remove(group);
+    }
+    return parsePlain(pointAt < 0 ? intPart : intPart + QLatin1Char('.') + frac, QLatin1Char('.'));
 }
 
 QString Decimal::toString() const {

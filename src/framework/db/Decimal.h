@@ -26,7 +26,9 @@ public:
 
     // "1500.25", "-0.5": plain digits with '.' as the point (the database's and C's form).
     static std::optional<Decimal> parse(const QString& text);
-    // Text typed in the locale's form: "1.500,25" in pt_BR (group separators optional).
+    // Text typed in the locale's form: "1.500,25" or "1500,25" in pt_BR. Group
+    // separators are optional, but where present they stand between groups of
+    // exactly three digits of the integer part; anything else is no amount.
     static std::optional<Decimal> parse(const QString& text, const QLocale& locale);
 
     QString toString() const;                                       // "1500.25"

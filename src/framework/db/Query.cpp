@@ -125,18 +125,17 @@ bool Query::fetchRow(std::vector<Value>& values) {
 }
 
 Value Query::readBlob(const BlobId& id, FieldType type) {
-    return statement_->readBlob(id, type);
+    return (source_ ? *source_ : *statement_).readBlob(id, type);
 }
 
 void Query::drainBeforeTransactionEnds() {
-    // A cursor of the explicit transaction dies with it: read the rest first.
+    // A cursor of the explicit transaction dies with it, and so do the blob
+    // ids it delivered: read the rest, memos included, first. A failure is
+    // the transaction's failure, reported to whoever ends it.
     if (!source_ || !source_->cursorInExplicitTransaction())
         return;
-    try {
-        recordCount();
-    } catch (const DbError&) {
-        source_->closeCursor();
-    }
+    recordCount();
+    resolveBlobs();
 }
 
 void Query::setUpdateTable(const QString& table, const QStringList& keyFields) {

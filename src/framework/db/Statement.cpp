@@ -94,6 +94,9 @@ struct Statement::Impl {
     IResultSet* cursor = nullptr;
     ITransaction* cursorTx = nullptr;
     bool cursorExplicit = false;
+    // Where the rows of the last cursor were read: their blob ids are valid
+    // only in that transaction, and stay readable after the cursor closes.
+    bool rowsFromExplicit = false;
 
     // The transaction a statement runs in, and whether it is ours to commit.
     struct Tx {
@@ -440,6 +443,7 @@ void Statement::openCursor(const std::vector<Value>& params) {
     d->cursor = rs;
     d->cursorTx = tra;
     d->cursorExplicit = inExplicit;
+    d->rowsFromExplicit = inExplicit;
 }
 
 bool Statement::fetch(std::vector<Value>& row) {
@@ -475,8 +479,11 @@ bool Statement::cursorInExplicitTransaction() const {
 
 Value Statement::readBlob(const BlobId& id, FieldType type) {
     IAttachment* att = connection_.attachment();
-    ITransaction* tra = connection_.inTransaction() ? connection_.explicitTransaction()
-                                                    : connection_.readTransaction();
+    // A blob id is read through the transaction that fetched it: ids of the
+    // shared read transaction mean nothing to a save's write transaction.
+    ITransaction* tra = d->rowsFromExplicit ? connection_.explicitTransaction() : connection_.readTransaction();
+    if (!tra)
+        throw DbError(QStringLiteral("The text of this row can no longer be read: the transaction that read it has ended"));
     ISC_QUAD quad;
     quad.gds_quad_high = ISC_LONG(id.high);
     quad.gds_quad_low = ISC_ULONG(id.low);

@@ -85,4 +85,15 @@ QByteArray Value::toBytes() const {
     return toString().toUtf8();
 }
 
+bool sameValue(const Value& a, const Value& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a.data().index() == b.data().index())
+        return a == b;
+    const auto numeric = [](const Value& v) { return v.holds<std::int64_t>() || v.holds<Decimal>(); };
+    if (numeric(a) && numeric(b))
+        return a.toDecimal() == b.toDecimal();
+    return a.toString() == b.toString();
+}
+
 } // namespace fw

@@ -73,4 +73,7 @@ private:
     Data data_;
 };
 
+// Equal as field values: numbers of any kind and scale by value, nulls only to nulls.
+bool sameValue(const Value& a, const Value& b);
+
 } // namespace fw

@@ -5,6 +5,7 @@
 #include "framework/db/DbError.h"
 
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLocale>
 
 namespace fw {
@@ -34,6 +35,21 @@ QString DbEdit::fieldName() const {
 
 void DbEdit::bind(Dataset* dataset, const QString& fieldName) {
     link_->bind(dataset, fieldName);
+}
+
+void DbEdit::keyPressEvent(QKeyEvent* event) {
+    const int c = link_->column();
+    const bool keypadPoint = (event->modifiers() & Qt::KeypadModifier) &&
+                             (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+    if (keypadPoint && c >= 0 && link_->dataset()->fieldDef(c).type == FieldType::Decimal && !isReadOnly()) {
+        const QString point = QLocale().decimalPoint();
+        QKeyEvent typed(QEvent::KeyPress, point == QLatin1String(",") ? Qt::Key_Comma : Qt::Key_Period,
+                        event->modifiers() & ~Qt::KeypadModifier, point);
+        QLineEdit::keyPressEvent(&typed);
+        event->setAccepted(typed.isAccepted());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void DbEdit::refresh() {

@@ -21,6 +21,11 @@ public:
     // The typed text when it is no value of the field; empty otherwise.
     QString invalidText() const { return invalid_; }
 
+protected:
+    // The numeric keypad's decimal key types the locale's decimal point in an
+    // amount box, whatever the keyboard layout sends.
+    void keyPressEvent(QKeyEvent* event) override;
+
 signals:
     // The text the box shows changed, whether typed or from the dataset.
     void fieldTextChanged();

@@ -28,7 +28,9 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier)
+    // Shift+Enter is Enter too: a memo would otherwise take it as a line break.
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
         return false;
     QWidget* focused = form_->focusWidget();
     if (!focused || watched != focused)

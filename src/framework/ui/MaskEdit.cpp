@@ -36,12 +36,17 @@ void MaskEdit::setPasswordEcho() {
         const QChar c = pattern_[i];
         if (c == QLatin1Char('\\')) {
             pattern += QRegularExpression::escape(QString(pattern_[++i])) + QLatin1Char('?');
-        } else if (c == QLatin1Char('0') || c == QLatin1Char('9')) {
-            pattern += QStringLiteral("[0-9]?");
-        } else if (c == QLatin1Char('a') || c == QLatin1Char('A')) {
-            pattern += QStringLiteral("\\p{L}?");
         } else {
-            pattern += QStringLiteral("[\\p{L}\\p{N}]?");
+            // Qt's "0", "a" and "n" positions may stay blank, as in the mask
+            // itself, so a blank inside the text is taken; "9", "A", "N" may not.
+            const bool optional = c.isLower() || c == QLatin1Char('0');
+            const QString blank = optional ? QStringLiteral(" ") : QString();
+            if (c == QLatin1Char('0') || c == QLatin1Char('9'))
+                pattern += QStringLiteral("[0-9%1]?").arg(blank);
+            else if (c == QLatin1Char('a') || c == QLatin1Char('A'))
+                pattern += QStringLiteral("[\\p{L}%1]?").arg(blank);
+            else
+                pattern += QStringLiteral("[\\p{L}\\p{N}%1]?").arg(blank);
         }
         ++positions;
     }
@@ -49,6 +54,12 @@ void MaskEdit::setPasswordEcho() {
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern + QLatin1Char('$')), this));
     setMaxLength(positions);
     setEchoMode(QLineEdit::Password);
+    // Each typed character shows as "*", as the staff's other systems show it.
+    const QString echo = QStringLiteral("lineedit-password-character: 42;");
+    const QString sheet = styleSheet().trimmed();
+    setStyleSheet(sheet.contains(QLatin1Char('{')) ? sheet + QStringLiteral(" QLineEdit { ") + echo + QStringLiteral(" }")
+                  : sheet.isEmpty() || sheet.endsWith(QLatin1Char(';')) ? sheet + QLatin1Char(' ') + echo
+                                                                     : sheet + QStringLiteral("; ") + echo);
     password_ = true;
 }
 

@@ -102,6 +102,18 @@ private slots:
         QTest::newRow("letters") << "12a" << false << "" << "";
         QTest::newRow("two commas") << "1,2,3" << false << "" << "";
         QTest::newRow("empty") << "" << false << "" << "";
+        QTest::newRow("whole") << "1500" << true << "1500" << "1.500,00";
+        QTest::newRow("half") << "0,5" << true << "0.5" << "0,50";
+        QTest::newRow("grouped whole") << "1.500" << true << "1500" << "1.500,00";
+        QTest::newRow("grouped millions") << "-12.345.678,9" << true << "-12345678.9" << "-12.345.678,90";
+        // A point that is no group separator is refused, never read as one.
+        QTest::newRow("point as decimal") << "1500.25" << false << "" << "";
+        QTest::newRow("short group") << "1.5" << false << "" << "";
+        QTest::newRow("group of two") << "12.34,5" << false << "" << "";
+        QTest::newRow("long first group") << "1500.250" << false << "" << "";
+        QTest::newRow("leading point") << ".500" << false << "" << "";
+        QTest::newRow("point after comma") << "1,500.25" << false << "" << "";
+        QTest::newRow("trailing point") << "1500." << false << "" << "";
     }
     void decimalText() {
         QFETCH(QString, typed);

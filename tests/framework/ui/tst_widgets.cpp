@@ -59,8 +59,10 @@ private slots:
         e.show();
         e.setFocus();
         QTest::keyClicks(&e, QStringLiteral("ab-c d123456789"));
-        QCOMPARE(e.value(), QStringLiteral("abcd1234")); // letters and digits, eight at most
+        // letters, digits and blanks, as the mask allows, eight positions at most
+        QCOMPARE(e.value(), QStringLiteral("abc d123"));
         QCOMPARE(e.echoMode(), QLineEdit::Password);
+        QCOMPARE(e.displayText(), QStringLiteral("********"));
     }
 
     void upperCaseAsTyped() {
@@ -95,6 +97,10 @@ private slots:
         QTest::keyClick(memo, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(memo->toPlainText(), QString()); // swallowed, no line break
         QCOMPARE(QApplication::focusWidget(), button); // the disabled box is passed over
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier); // Shift+Enter moves on too
+        QCOMPARE(memo->toPlainText(), QString());
+        QCOMPARE(QApplication::focusWidget(), button);
         QTest::keyClick(button, Qt::Key_Return);
         QCOMPARE(clicks, 1);
     }
