@@ -1,10 +1,23 @@
 #include "MaskEdit.h"
 
 #include <QHash>
+#include <QProxyStyle>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
 namespace fw {
+
+namespace {
+class StarEchoStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+} // namespace
 
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {}
 
@@ -53,13 +66,13 @@ void MaskEdit::setPasswordEcho() {
     setInputMask(QString());
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern + QLatin1Char('$')), this));
     setMaxLength(positions);
-    setEchoMode(QLineEdit::Password);
     // Each typed character shows as "*", as the staff's other systems show it.
-    const QString echo = QStringLiteral("lineedit-password-character: 42;");
-    const QString sheet = styleSheet().trimmed();
-    setStyleSheet(sheet.contains(QLatin1Char('{')) ? sheet + QStringLiteral(" QLineEdit { ") + echo + QStringLiteral(" }")
-                  : sheet.isEmpty() || sheet.endsWith(QLatin1Char(';')) ? sheet + QLatin1Char(' ') + echo
-                                                                     : sheet + QStringLiteral("; ") + echo);
+    // The echo character is read from the style when the echo mode is set.
+    setEchoMode(QLineEdit::Normal);
+    auto* echo = new StarEchoStyle;
+    echo->setParent(this);
+    setStyle(echo);
+    setEchoMode(QLineEdit::Password);
     password_ = true;
 }
 

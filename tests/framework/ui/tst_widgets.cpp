@@ -54,6 +54,7 @@ private slots:
 
     void passwordBoxKeepsTheMaskRules() {
         fw::MaskEdit e;
+        e.setStyleSheet(QStringLiteral("color: maroon;")); // as the forms colour their boxes
         e.setEditMask(QStringLiteral("aaaaaaaa;0;_"));
         e.setPasswordEcho();
         e.show();
