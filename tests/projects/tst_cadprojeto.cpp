@@ -548,10 +548,7 @@ private slots:
         abre();
         preencheNovo(QStringLiteral("2010"));
         // Another station stores number 2 between our numbering and our insert.
-        auto outra = std::make_unique<fw::Connection>(QStringLiteral("ZEL"));
-        outra->setLocation(dbs->mainPath());
-        outra->setUser(QStringLiteral("SYSDBA"));
-        outra->open();
+        auto outra = outraEstacao();
         outra->startTransaction();
         TestDatabases::exec(*outra, QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, proj_coordenador) "
                                                    "values (2010, 2, 2, '1000002')"));
