@@ -86,7 +86,8 @@ void TFrmAcess::BtnOkClick() {
     principal_.Setor = acesso.field(QStringLiteral("ACS_SETOR")).asString();
 
     // Only encodings are compared; the stored password is never decoded.
-    if (TDtMdPrincipal::CodificaSenha(senha.trimmed()) != acesso.field(QStringLiteral("ACS_SENHA")).asBytes())
+    if (TDtMdPrincipal::CodificaSenha(senha.trimmed()) !=
+        TDtMdPrincipal::SenhaGuardada(acesso.field(QStringLiteral("ACS_SENHA")).value()))
         recusa(ui_->EditSenha, "Senha não Corresponde! Verifique se a tecla CAPS LOCK está desativada!");
 
     dtMod_.TblSetor.open();

@@ -140,6 +140,13 @@ void TDtMdPrincipal::GravaLog(const QString& Tipo, const QString& Tabela, const 
     TblLog.close();
 }
 
+QByteArray TDtMdPrincipal::SenhaGuardada(const fw::Value& valor) {
+    QByteArray bytes = valor.toBytes();
+    if (valor.holds<QString>() && bytes.size() < 8)
+        bytes = bytes.leftJustified(8, ' ');
+    return bytes;
+}
+
 QByteArray TDtMdPrincipal::CodificaSenha(const QString& senha) {
     static const char kPreenche[] = "01230123";
     QByteArray bytes = fw::Windows1252::encode(senha).left(8);

@@ -53,6 +53,10 @@ public:
     void GravaLog(const QString& Tipo, const QString& Tabela, const QString& Chave, const QString& Obs);
     // The stored form of a password: 8 bytes.
     static QByteArray CodificaSenha(const QString& senha);
+    // The 8 bytes a stored password holds, whatever the column's character set:
+    // bytes as they are from an OCTETS column; Windows-1252 bytes of the text
+    // otherwise, with the blanks a CHAR(8) pads with put back.
+    static QByteArray SenhaGuardada(const fw::Value& valor);
 
     // Attempts GravaLog makes when the same failure (not a collision) repeats.
     static constexpr int kTentativasLog = 3;

@@ -2,9 +2,12 @@
 
 #include "DbError.h"
 #include "FbClient.h"
+#include "framework/text/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cstring>
 
 #include <unistd.h>
 
@@ -71,6 +74,41 @@ void Connection::close() {
     transaction_ = nullptr;
     readTransaction_ = nullptr;
     attachment_ = nullptr;
+}
+
+namespace {
+bool isUtf8(const QString& charset) {
+    return charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0 ||
+           charset.compare(QLatin1String("UNICODE_FSS"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+QByteArray Connection::encodeText(const QString& text) const {
+    if (isUtf8(charset_))
+        return text.toUtf8();
+    const QChar missing = Windows1252::firstMissing(text);
+    if (!missing.isNull())
+        throw DbError(QStringLiteral("O caractere \"%1\" (U+%2) não existe no conjunto de caracteres do banco de "
+                                     "dados (Windows-1252) e não pode ser gravado.")
+                          .arg(missing)
+                          .arg(QString::number(missing.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+    return Windows1252::encode(text);
+}
+
+QString Connection::decodeText(const char* data, int size) const {
+    if (size < 0)
+        size = int(std::strlen(data));
+    if (isUtf8(charset_))
+        return QString::fromUtf8(data, size);
+    return Windows1252::decode(QByteArray::fromRawData(data, size));
+}
+
+unsigned Connection::charsetId() const {
+    if (isUtf8(charset_))
+        return 4; // UTF8
+    if (charset_.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
+        return 0;
+    return 53; // WIN1252
 }
 
 IAttachment* Connection::attachment() const {

@@ -35,6 +35,15 @@ public:
     QString password() const { return password_; }
     QString charset() const { return charset_; }
 
+    // Text between us and the server, in the connection's character set:
+    // UTF-8 for UTF8, Windows-1252 otherwise (the code page of the shared
+    // databases, whose columns may be WIN1252 or NONE). encodeText() refuses,
+    // in words, a character the character set lacks.
+    QByteArray encodeText(const QString& text) const;
+    QString decodeText(const char* data, int size) const;
+    // The character-set id of text this connection sends.
+    unsigned charsetId() const;
+
     // Throws DbError with the driver's text when the database cannot be opened.
     void open();
     void close();
@@ -67,7 +76,10 @@ private:
     QString location_;
     QString user_;
     QString password_;
-    QString charset_ = QStringLiteral("UTF8");
+    // The shared databases keep Windows-1252 text, in WIN1252 columns or in
+    // columns of no character set (NONE) that the server cannot convert: so
+    // the connection speaks Windows-1252 and the server converts nothing.
+    QString charset_ = QStringLiteral("WIN1252");
     Firebird::IAttachment* attachment_ = nullptr;
     Firebird::ITransaction* transaction_ = nullptr;
     Firebird::ITransaction* readTransaction_ = nullptr;

@@ -88,6 +88,11 @@ bool Dataset::ensureRow(int row) {
             allFetched_ = true;
             break;
         }
+        // A memo is read with its row: a blob id does not outlive its record,
+        // and another station may delete the record before the memo is shown.
+        for (size_t c = 0; c < r.values.size(); ++c)
+            if (r.values[c].holds<BlobId>())
+                r.values[c] = readBlob(r.values[c].get<BlobId>(), defs_[c].type);
         rows_.push_back(std::move(r));
         if (state_ != State::Inactive && !signalsBlocked())
             emit rowsInserted(int(rows_.size()) - 1, int(rows_.size()) - 1);

@@ -12,7 +12,7 @@ namespace fw {
 class Connection;
 
 // Rows of a result with a current row, a state and listeners. Rows are read
-// from the cursor as they are needed; memo values when they are first shown.
+// from the cursor as they are needed, each with its memo values.
 // Subclasses say where rows come from and where posted rows go.
 class Dataset : public QObject {
     Q_OBJECT

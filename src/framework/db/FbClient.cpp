@@ -1,5 +1,7 @@
 #include "FbClient.h"
 
+#include "framework/text/Windows1252.h"
+
 #include "DbError.h"
 
 #include <QStringList>
@@ -47,7 +49,13 @@ void Status::check() {
     }
     char buffer[2048];
     util()->formatStatus(buffer, sizeof buffer, &wrapper_);
-    QString text = QString::fromUtf8(buffer).trimmed();
+    // The server's own words are ASCII; values it quotes come in the
+    // connection's character set, UTF-8 or Windows-1252.
+    const QByteArray raw(buffer);
+    QString text = QString::fromUtf8(raw);
+    if (text.contains(QChar::ReplacementCharacter))
+        text = Windows1252::decode(raw);
+    text = text.trimmed();
     wrapper_.clearException();
     throw DbError(text, std::move(codes));
 }

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DbError.h"
 #include "FbClient.h"
+#include "framework/text/Windows1252.h"
 
 #include <cstring>
 
@@ -13,7 +14,16 @@ using namespace Firebird;
 namespace {
 
 constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetUnicodeFss = 3;
 constexpr unsigned kCharsetUtf8 = 4;
+
+// Text of a column: UTF-8 when the server says so; otherwise Windows-1252,
+// the code page of the shared databases' WIN1252 and NONE columns.
+QString decodeColumnText(const char* s, int len, unsigned charset) {
+    if (charset == kCharsetUtf8 || charset == kCharsetUnicodeFss)
+        return QString::fromUtf8(s, len);
+    return Windows1252::decode(QByteArray::fromRawData(s, len));
+}
 
 struct Column {
     unsigned type = 0;
@@ -169,7 +179,7 @@ struct Statement::Impl {
             const char* s = reinterpret_cast<const char*>(p + 2);
             if (c.charset == kCharsetOctets)
                 return Value(QByteArray(s, len));
-            return Value(QString::fromUtf8(s, len));
+            return Value(decodeColumnText(s, len, c.charset));
         }
         default: { // SQL_TEXT: fixed width, padded with blanks
             const char* s = reinterpret_cast<const char*>(p);
@@ -178,7 +188,7 @@ struct Statement::Impl {
             int len = int(c.length);
             while (len > 0 && s[len - 1] == ' ')
                 --len;
-            return Value(QString::fromUtf8(s, len));
+            return Value(decodeColumnText(s, len, c.charset));
         }
         }
     }
@@ -218,7 +228,7 @@ void Statement::prepare(const QString& text) {
     ITransaction* tra = connection_.inTransaction() ? connection_.explicitTransaction()
                                                     : connection_.readTransaction();
     fb::Status st;
-    const QByteArray sql = parsed_.sql.toUtf8();
+    const QByteArray sql = connection_.encodeText(parsed_.sql);
     IStatement* stmt = att->prepare(&st, tra, unsigned(sql.size()), sql.constData(), 3,
                                     IStatement::PREPARE_PREFETCH_METADATA);
     st.check();
@@ -245,12 +255,12 @@ void Statement::prepare(const QString& text) {
         FieldDef& f = columns_[i];
         const char* alias = d->outMeta->getAlias(&st, i);
         const char* field = d->outMeta->getField(&st, i);
-        f.name = QString::fromUtf8(alias && *alias ? alias : field).toUpper();
+        f.name = connection_.decodeText(alias && *alias ? alias : field, -1).toUpper();
         f.type = fieldTypeOf(c);
         f.scale = -c.scale;
         f.required = !d->outMeta->isNullable(&st, i);
         if (c.type == SQL_TEXT || c.type == SQL_VARYING)
-            f.size = int(c.charset == kCharsetUtf8 ? c.length / 4 : c.length);
+            f.size = int(c.charset == kCharsetUtf8 ? c.length / 4 : c.charset == kCharsetUnicodeFss ? c.length / 3 : c.length);
         st.check();
     }
     d->outBuf.assign(d->outMeta->getMessageLength(&st), 0);
@@ -264,7 +274,19 @@ namespace {
 // a failed conversion in its own words.
 class InputMessage {
 public:
-    InputMessage(IStatement* stmt, IAttachment* att, ITransaction* tra, const std::vector<Value>& values) {
+    InputMessage(const Connection& connection, IStatement* stmt, ITransaction* tra, const std::vector<Value>& values) {
+        // Text in the connection's character set, before anything is allocated:
+        // a character it lacks is refused here, and nothing is written.
+        std::vector<QByteArray> text(values.size());
+        for (size_t i = 0; i < values.size(); ++i) {
+            const Value& v = values[i];
+            if (v.holds<QByteArray>())
+                text[i] = v.get<QByteArray>();
+            else if (!v.isNull() && !v.holds<std::int64_t>() && !v.holds<bool>() && !v.holds<Decimal>() &&
+                     !v.holds<CivilDateTime>() && !v.holds<double>())
+                text[i] = connection.encodeText(v.toString());
+        }
+        IAttachment* att = connection.attachment();
         fb::Status st;
         IMessageMetadata* in = stmt->getInputMetadata(&st);
         st.check();
@@ -307,7 +329,7 @@ public:
                 // text or bytes go into a blob created below
             } else {
                 const bool bytes = v.holds<QByteArray>();
-                const QByteArray data = bytes ? v.get<QByteArray>() : v.toString().toUtf8();
+                const QByteArray& data = text[i];
                 if (data.size() > 32765) {
                     b->release();
                     in->release();
@@ -315,7 +337,7 @@ public:
                 }
                 b->setType(&st, i, SQL_VARYING);
                 b->setScale(&st, i, 0);
-                b->setCharSet(&st, i, bytes ? kCharsetOctets : kCharsetUtf8);
+                b->setCharSet(&st, i, bytes ? kCharsetOctets : connection.charsetId());
                 b->setLength(&st, i, unsigned(std::max<int>(1, int(data.size()))));
             }
             st.check();
@@ -352,11 +374,10 @@ public:
                 const double x = v.get<double>();
                 std::memcpy(p, &x, sizeof x);
             } else if (originalType[i] == SQL_BLOB) {
-                const QByteArray data = v.holds<QByteArray>() ? v.get<QByteArray>() : v.toString().toUtf8();
-                ISC_QUAD id = createBlob(att, tra, data);
+                ISC_QUAD id = createBlob(att, tra, text[i]);
                 std::memcpy(p, &id, sizeof id);
             } else {
-                const QByteArray data = v.holds<QByteArray>() ? v.get<QByteArray>() : v.toString().toUtf8();
+                const QByteArray& data = text[i];
                 const std::uint16_t len = std::uint16_t(data.size());
                 std::memcpy(p, &len, sizeof len);
                 std::memcpy(p + 2, data.constData(), size_t(data.size()));
@@ -401,7 +422,7 @@ std::uint64_t Statement::execute(const std::vector<Value>& params, std::vector<V
     ITransaction* tra = own ? fb::startTransaction(att, fb::TxKind::ReadWrite) : connection_.explicitTransaction();
     fb::Status st;
     try {
-        InputMessage in(d->stmt, att, tra, params);
+        InputMessage in(connection_, d->stmt, tra, params);
         const bool wantsOutput = !d->outCols.empty();
         d->stmt->execute(&st, tra, in.meta(), in.buffer(), wantsOutput ? d->outMeta : nullptr,
                          wantsOutput ? d->outBuf.data() : nullptr);
@@ -433,10 +454,9 @@ void Statement::openCursor(const std::vector<Value>& params) {
     if (!d->stmt)
         throw DbError(QStringLiteral("Statement is not prepared"));
     d->releaseCursor();
-    IAttachment* att = connection_.attachment();
     const bool inExplicit = connection_.inTransaction();
     ITransaction* tra = inExplicit ? connection_.explicitTransaction() : connection_.readTransaction();
-    InputMessage in(d->stmt, att, tra, params);
+    InputMessage in(connection_, d->stmt, tra, params);
     fb::Status st;
     IResultSet* rs = d->stmt->openCursor(&st, tra, in.meta(), in.buffer(), d->outMeta, 0);
     st.check();
@@ -508,7 +528,7 @@ Value Statement::readBlob(const BlobId& id, FieldType type) {
     if (st.failed())
         blob->release();
     if (type == FieldType::Memo)
-        return Value(QString::fromUtf8(data));
+        return Value(connection_.decodeText(data.constData(), int(data.size())));
     return Value(data);
 }
 

@@ -1,6 +1,7 @@
 #include "Value.h"
 
 #include "DbError.h"
+#include "framework/text/Windows1252.h"
 
 namespace fw {
 
@@ -82,7 +83,8 @@ CivilDateTime Value::toDateTime() const {
 QByteArray Value::toBytes() const {
     if (holds<QByteArray>())
         return get<QByteArray>();
-    return toString().toUtf8();
+    // Text as the bytes the shared database keeps: Windows-1252.
+    return Windows1252::encode(toString());
 }
 
 bool sameValue(const Value& a, const Value& b) {

@@ -12,25 +12,35 @@ const char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x20
 
 } // namespace
 
+namespace {
+
+// The byte of a character; -1 when the code page lacks it.
+int byteOf(char16_t u) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == u || (kHigh[i] == 0 && u == 0x80 + i))
+            return 0x80 + i;
+    return -1;
+}
+
+} // namespace
+
 QByteArray Windows1252::encode(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
-            continue;
-        }
-        char byte = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kHigh[i] == u || (kHigh[i] == 0 && u == 0x80 + i)) {
-                byte = char(0x80 + i);
-                break;
-            }
-        }
-        out.append(byte);
+        const int b = byteOf(c.unicode());
+        out.append(b < 0 ? '?' : char(b));
     }
     return out;
+}
+
+QChar Windows1252::firstMissing(const QString& text) {
+    for (QChar c : text)
+        if (byteOf(c.unicode()) < 0)
+            return c;
+    return QChar();
 }
 
 QString Windows1252::decode(const QByteArray& bytes) {

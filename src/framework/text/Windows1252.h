@@ -11,6 +11,8 @@ class Windows1252 {
 public:
     // Characters the code page lacks become '?', as Windows converts them.
     static QByteArray encode(const QString& text);
+    // The first character of the text the code page lacks; null when all fit.
+    static QChar firstMissing(const QString& text);
     // Bytes the code page leaves undefined map to the same code points (C1 controls).
     static QString decode(const QByteArray& bytes);
 };
