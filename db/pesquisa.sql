@@ -3,7 +3,7 @@
  *
  * The tables belong to the research office's own system; Varnel only reads
  * them, in the import of research projects. Only the columns Varnel knows
- * are defined here. Default character set WIN1252, clients connect with UTF8.
+ * are defined here. Default character set WIN1252; clients connect with WIN1252.
  *
  * RECURSOS has no primary key: the research office's data holds the same
  * RH_COD more than once.

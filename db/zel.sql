@@ -4,7 +4,9 @@
  * PROJETO belongs to Varnel. ACESSO, SETOR, LOGSETOR and BLOQSET are shared
  * with the materials-request system; only the columns Varnel uses are
  * defined here. The database's default character set is WIN1252; clients
- * connect with UTF8 and the server converts.
+ * connect with WIN1252. Older shared databases have no default character set
+ * (NONE) and hold Windows-1252 bytes all the same (tools/make-demo-db
+ * --charset none|win1252 makes such variants).
  *
  * No foreign keys on purpose: the shared data holds projects whose
  * coordinator has no ACESSO row and users whose sector has no SETOR row.

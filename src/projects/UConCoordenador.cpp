@@ -31,12 +31,14 @@ void TFrmConCoordenador::BtnConsultar2Click() {
     q.sql().add(QStringLiteral("Select acesso.*, set_desc, set_sigla"));
     q.sql().add(QStringLiteral("from acesso, setor"));
     q.sql().add(QStringLiteral("where  acs_setor=set_cod"));
+    // The name is compared as Windows-1252 text, so accented capitals match
+    // whatever case they were stored in, even in a column of no character set.
     if (!ui_->Edit_Condesc->text().isEmpty()) {
-        q.sql().add(QStringLiteral(" and acs_nome containing  :cond1 "));
+        q.sql().add(QStringLiteral(" and cast(acs_nome as varchar(80) character set win1252) containing  :cond1 "));
         q.param(QStringLiteral("cond1")).setString(ui_->Edit_Condesc->text());
     }
     if (!ui_->Edit_Condesc2->text().isEmpty()) {
-        q.sql().add(QStringLiteral(" and acs_nome containing  :cond2 "));
+        q.sql().add(QStringLiteral(" and cast(acs_nome as varchar(80) character set win1252) containing  :cond2 "));
         q.param(QStringLiteral("cond2")).setString(ui_->Edit_Condesc2->text());
     }
     q.sql().add(QStringLiteral("order by acs_nome"));

@@ -41,14 +41,16 @@ void TFrmConProjetos::BtnConsultar2Click() {
     q.sql().add(QStringLiteral(" and proj_tipo=:tipo"));
     q.param(QStringLiteral("tipo")).setInt(principal_.TipoProjeto);
     // Each condition only when its box is filled, with that box's whole text.
+    // Texts are compared as Windows-1252, so accented letters match in either
+    // case, even in columns of no character set.
     const struct {
         QLineEdit* caixa;
         const char* linha;
         const char* parametro;
     } condicoes[] = {
-        {ui_->editnome1, " and proj_desc containing  :cond1 ", "cond1"},
-        {ui_->editnome2, " and proj_desc containing  :cond2 ", "cond2"},
-        {ui_->editnome3, " and acs_nome containing  :cond3 ", "cond3"},
+        {ui_->editnome1, " and cast(proj_desc as blob sub_type text character set win1252) containing  :cond1 ", "cond1"},
+        {ui_->editnome2, " and cast(proj_desc as blob sub_type text character set win1252) containing  :cond2 ", "cond2"},
+        {ui_->editnome3, " and cast(acs_nome as varchar(80) character set win1252) containing  :cond3 ", "cond3"},
         {ui_->codpesquisa, " and proj_codpesquisa= :pesquisa ", "pesquisa"},
         {ui_->matcord, " and proj_coordenador= :cord ", "cord"},
     };

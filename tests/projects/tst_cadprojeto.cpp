@@ -416,6 +416,49 @@ private slots:
         QCOMPARE(ui()->PROJ_DESC->toPlainText(), QStringLiteral("Da outra estação"));
     }
 
+    // What the sibling system reads: the bytes stored, whatever the column's character set.
+    QByteArray bytesDoTitulo() {
+        return TestDatabases::scalar(zel(), QStringLiteral("select cast(proj_desc as blob sub_type text character set octets) "
+                                                           "from projeto"))
+            .toBytes();
+    }
+
+    void acentosGuardadosEmWindows1252() {
+        exec(QStringLiteral("insert into acesso (acs_matricula, acs_nome, acs_setor) values ('1000003', 'JOÃO DA CONCEIÇÃO', "
+                            "'1')"));
+        abre();
+        preencheNovo(QStringLiteral("2010"));
+        q().field(QStringLiteral("PROJ_COORDENADOR")).setString(QStringLiteral("1000003"));
+        const QString titulo = QStringLiteral("Ação nos açudes — semiárido, “fase” 2 € ÀÉÎÕÜ");
+        ui()->PROJ_DESC->setPlainText(titulo);
+        ui()->BtnGravar->click();
+        QCOMPARE(ultimaMensagem(), QString());
+        const QByteArray windows1252 = QByteArray("A\xe7\xe3o nos a\xe7udes \x97 semi\xe1rido, \x93" "fase\x94 2 \x80 "
+                                                  "\xc0\xc9\xce\xd5\xdc");
+        QCOMPARE(bytesDoTitulo().toHex(' '), windows1252.toHex(' '));
+        QCOMPARE(ui()->EditRH_nome->text(), QStringLiteral("JOÃO DA CONCEIÇÃO"));
+
+        // Changing only the value leaves every byte of the title as it was.
+        ui()->BtnEditar->click();
+        ui()->PROJ_VALOR->selectAll();
+        QTest::keyClicks(ui()->PROJ_VALOR, QStringLiteral("10,5"));
+        ui()->BtnGravar->click();
+        QCOMPARE(ultimaMensagem(), QString());
+        QCOMPARE(bytesDoTitulo().toHex(' '), windows1252.toHex(' '));
+        QCOMPARE(ui()->PROJ_DESC->toPlainText(), titulo);
+
+        // A character Windows-1252 lacks is refused in words; nothing is written.
+        ui()->BtnEditar->click();
+        ui()->PROJ_DESC->setPlainText(titulo + QStringLiteral(" → ok"));
+        ui()->BtnGravar->click();
+        QCOMPARE(ultimaMensagem(), QStringLiteral("O caractere \"→\" (U+2192) não existe no conjunto de caracteres do banco "
+                                                  "de dados (Windows-1252) e não pode ser gravado."));
+        QCOMPARE(q().state(), fw::Dataset::State::Edit);
+        QCOMPARE(ui()->PROJ_DESC->toPlainText(), titulo + QStringLiteral(" → ok"));
+        QCOMPARE(bytesDoTitulo().toHex(' '), windows1252.toHex(' '));
+        QCOMPARE(auditoria().size(), 2);
+    }
+
     void novoGravadoComAuditoria() {
         abre(3);
         preencheNovo(QStringLiteral("2010"));

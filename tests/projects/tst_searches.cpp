@@ -169,7 +169,9 @@ private slots:
         QTest::addColumn<QStringList>("linhas");
         QTest::addColumn<QStringList>("matriculas");
         const QString a = "Select acesso.*, set_desc, set_sigla", b = "from acesso, setor", c = "where  acs_setor=set_cod";
-        const QString c1 = " and acs_nome containing  :cond1 ", c2 = " and acs_nome containing  :cond2 ", o = "order by acs_nome";
+        const QString c1 = " and cast(acs_nome as varchar(80) character set win1252) containing  :cond1 ",
+                      c2 = " and cast(acs_nome as varchar(80) character set win1252) containing  :cond2 ",
+                      o = "order by acs_nome";
         QTest::newRow("both empty") << "" << "" << QStringList{a, b, c, o}
                                     << QStringList{"1000003", "1000005", "1000006", "1000002", "1000001"};
         QTest::newRow("first only") << "maria" << "" << QStringList{a, b, c, c1, o}
@@ -191,6 +193,14 @@ private slots:
         QVERIFY(dialogs->messages.isEmpty());
         QCOMPARE(QApplication::focusWidget(), janela->ui()->DBGridCon);
         QCOMPARE(janela->ui()->DBGridCon->model()->rowCount(), int(matriculas.size()));
+    }
+
+    void nomeAcentuado() {
+        usuario("1000007", "JOÃO DA CONCEIÇÃO", "1");
+        janela->ui()->Edit_Condesc->setText(QStringLiteral("CONCEIÇÃO")); // as the box turns it into capitals
+        janela->ui()->BtnConsultar2->click();
+        QCOMPARE(coluna(principal->QrConcoordenador, "ACS_MATRICULA"), QStringList{"1000007"});
+        QCOMPARE(coluna(principal->QrConcoordenador, "ACS_NOME"), QStringList{"JOÃO DA CONCEIÇÃO"});
     }
 
     void semResultado() {
@@ -284,8 +294,9 @@ private slots:
         QTest::addColumn<QStringList>("caixas"); // editnome1, editnome2, editnome3, codpesquisa, matcord
         QTest::addColumn<QStringList>("extras");
         QTest::addColumn<QStringList>("chaves"); // year-number of the rows, in order
-        const QString d1 = " and proj_desc containing  :cond1 ", d2 = " and proj_desc containing  :cond2 ",
-                      n3 = " and acs_nome containing  :cond3 ", cp = " and proj_codpesquisa= :pesquisa ",
+        const QString d1 = " and cast(proj_desc as blob sub_type text character set win1252) containing  :cond1 ",
+                      d2 = " and cast(proj_desc as blob sub_type text character set win1252) containing  :cond2 ",
+                      n3 = " and cast(acs_nome as varchar(80) character set win1252) containing  :cond3 ", cp = " and proj_codpesquisa= :pesquisa ",
                       mc = " and proj_coordenador= :cord ";
         QTest::newRow("all empty") << QStringList{"", "", "", "", ""} << QStringList{}
                                    << QStringList{"2011-1", "2010-1", "2010-2"};

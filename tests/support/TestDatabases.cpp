@@ -15,8 +15,12 @@ QString TestDatabases::templateDir() {
         fw::Connection::prepareEmbeddedEnvironment();
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
+        // VARNEL_TEST_CHARSET makes the main database as older shared ones
+        // were made: "none" or "win1252" (see tools/make-demo-db).
+        const QString charset = qEnvironmentVariable("VARNEL_TEST_CHARSET", QStringLiteral("ddl"));
         p.start(QStringLiteral(VARNEL_SOURCE_DIR "/tools/make-demo-db"),
-                {QStringLiteral("--empty"), QStringLiteral("--force"), templates.path()});
+                {QStringLiteral("--empty"), QStringLiteral("--force"), QStringLiteral("--charset"), charset,
+                 templates.path()});
         if (!p.waitForFinished(120000) || p.exitCode() != 0)
             qFatal("make-demo-db --empty failed: %s", p.readAll().constData());
         built = true;

@@ -12,6 +12,7 @@ class Connection;
 
 // Fresh embedded main and research databases for one test case: empty
 // databases are built once per test executable from the DDL, then copied.
+// VARNEL_TEST_CHARSET ("none", "win1252") picks how the main one keeps text.
 class TestDatabases {
 public:
     TestDatabases();
