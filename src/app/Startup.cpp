@@ -7,13 +7,38 @@
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/db/DbError.h"
+#include "framework/platform/TerminationSignals.h"
 #include "framework/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 #include <memory>
+
+namespace {
+
+// Ends the run from whatever window is open. exit() first: every running
+// event loop returns, the modal windows' nested ones included, so each
+// handler unwinds to its caller and a box a closing window might still ask
+// returns at once. The connections are closed, rolling back what is open,
+// by the data modules' destructors as executaVarnel returns.
+void encerraAPedido(int status) {
+    QCoreApplication::exit(status);
+    QList<QPointer<QWidget>> janelas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        janelas << w;
+    for (const QPointer<QWidget>& w : janelas)
+        if (auto* dialogo = qobject_cast<QDialog*>(w.data()); dialogo && dialogo->isVisible())
+            dialogo->reject();
+    for (const QPointer<QWidget>& w : janelas)
+        if (w && w->isVisible())
+            w->close();
+}
+
+} // namespace
 
 void preparaAplicacao(QApplication& app) {
     app.setApplicationName(QStringLiteral("Varnel"));
@@ -30,6 +55,8 @@ void preparaAplicacao(QApplication& app) {
 
 int executaVarnel(QApplication& app) {
     preparaAplicacao(app);
+    fw::TerminationSignals pedidos;
+    QObject::connect(&pedidos, &fw::TerminationSignals::requested, &app, encerraAPedido);
 
     TDtMdPrincipal principal;
     TFrmMenu menu(principal);
@@ -47,5 +74,6 @@ int executaVarnel(QApplication& app) {
     TFrmAcess acesso(principal, *dtMod, menu);
     menu.setLogin([&acesso](TFrmMenu&) { fw::Dialogs::exec(&acesso); });
     menu.showMaximized();
-    return app.exec();
+    const int status = app.exec();
+    return menu.statusSaida() != 0 ? menu.statusSaida() : status;
 }

@@ -14,6 +14,7 @@
 #include "ui_UMenu.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QScreen>
 #include <QTimer>
 
@@ -99,9 +100,13 @@ void TFrmMenu::FormActivate() {
         }
         try {
             principal_.DbZel.open();
-        } catch (const fw::DbError&) {
-            fw::Dialogs::message(this, {QStringLiteral("Atenção"), QStringLiteral("Erro durante a abertura do Banco de Dados."),
-                                        fw::Dialogs::Icon::Error, fw::Dialogs::Buttons::Ok, fw::Dialogs::Result::Ok});
+        } catch (const fw::DbError& e) {
+            const QString texto = QStringLiteral("Erro durante a abertura do Banco de Dados.");
+            // The driver's reason is what lets someone fix the location, the file or the server.
+            qCritical().noquote() << texto << e.message();
+            fw::Dialogs::message(this, {QStringLiteral("Atenção"), texto, fw::Dialogs::Icon::Error, fw::Dialogs::Buttons::Ok,
+                                        fw::Dialogs::Result::Ok, e.message()});
+            statusSaida_ = 1;
             terminando_ = true;
             close();
             return;

@@ -41,6 +41,8 @@ public:
     QLabel* lbSetor() const;
     QLabel* lbData() const;
     bool terminando() const { return terminando_; }
+    // What the program ends with: 1 when the main database would not open.
+    int statusSaida() const { return statusSaida_; }
 
     void FormActivate();
     void MostraLogin();
@@ -71,4 +73,5 @@ private:
     std::function<void(TFrmMenu&)> login_;
     bool ativando_ = false;
     bool terminando_ = false;
+    int statusSaida_ = 0;
 };

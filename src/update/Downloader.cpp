@@ -1,5 +1,7 @@
 #include "Downloader.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -22,19 +24,19 @@ bool isSuccess(int status) {
     return status >= 200 && status < 300;
 }
 
+QString cannotWrite(const QString& path, const QString& why) {
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(QDir::toNativeSeparators(path), why);
+}
+
 } // namespace
 
-bool Downloader::fetch(const QUrl& address, const QString& path) {
-    error_.clear();
+bool Downloader::fail(Failure failure, const QString& error) {
+    failure_ = failure;
+    error_ = error;
+    return false;
+}
 
-    // Left uncommitted, the temporary file is removed with this object.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error_ = file.errorString();
-        return false;
-    }
-
+bool Downloader::transfer(const QUrl& address, const std::function<bool(const QByteArray&)>& write) {
     QNetworkAccessManager manager;
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -42,14 +44,14 @@ bool Downloader::fetch(const QUrl& address, const QString& path) {
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
 
     qint64 received = 0;
-    bool writeFailed = false;
+    bool stopped = false;
     auto drain = [&] {
         const QByteArray chunk = reply->readAll();
         // The body of an error page or of a redirection is not the file.
-        if (chunk.isEmpty() || writeFailed || !isSuccess(httpStatus(*reply)))
+        if (chunk.isEmpty() || stopped || !isSuccess(httpStatus(*reply)))
             return;
-        if (file.write(chunk) != chunk.size()) {
-            writeFailed = true;
+        if (!write(chunk)) {
+            stopped = true;
             reply->abort();
             return;
         }
@@ -61,22 +63,70 @@ bool Downloader::fetch(const QUrl& address, const QString& path) {
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (stopped)
+        return false;
+    // The loop also returns when the program is told to end: what came so far
+    // may look complete (a body ended by closing has no declared length).
+    if (!reply->isFinished()) {
+        reply->abort();
+        return fail(Failure::Remote, QStringLiteral("transfer interrupted"));
+    }
     drain();
+    if (stopped)
+        return false;
 
     const int status = httpStatus(*reply);
     bool lengthOk = true;
     const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthOk);
-    if (writeFailed)
-        error_ = file.errorString();
-    else if (reply->error() != QNetworkReply::NoError)
-        error_ = reply->errorString();
-    else if (!isSuccess(status))
-        error_ = QStringLiteral("HTTP status %1").arg(status);
-    else if (received == 0)
-        error_ = QStringLiteral("empty body");
-    else if (lengthOk && received < declared)
-        error_ = QStringLiteral("body cut short: %1 of %2 bytes").arg(received).arg(declared);
-    else if (!file.commit())
-        error_ = file.errorString();
-    return error_.isEmpty();
+    if (status == 404)
+        return fail(Failure::NotFound, reply->errorString());
+    if (reply->error() != QNetworkReply::NoError)
+        return fail(Failure::Remote, reply->errorString());
+    if (!isSuccess(status))
+        return fail(Failure::Remote, QStringLiteral("HTTP status %1").arg(status));
+    if (received == 0)
+        return fail(Failure::Remote, QStringLiteral("empty body"));
+    if (lengthOk && received < declared)
+        return fail(Failure::Remote, QStringLiteral("body cut short: %1 of %2 bytes").arg(received).arg(declared));
+    return true;
+}
+
+bool Downloader::fetch(const QUrl& address, const QString& path, const QByteArray& sha256) {
+    failure_ = Failure::None;
+    error_.clear();
+
+    // Left uncommitted, the temporary file is removed with this object.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(Failure::Local, cannotWrite(path, file.errorString()));
+
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const bool arrived = transfer(address, [&](const QByteArray& chunk) {
+        if (file.write(chunk) != chunk.size())
+            return fail(Failure::Local, cannotWrite(path, file.errorString()));
+        digest.addData(chunk);
+        return true;
+    });
+    if (!arrived)
+        return false;
+    if (!sha256.isEmpty() && digest.result() != sha256)
+        return fail(Failure::Checksum, QStringLiteral("SHA-256 %1, expected %2")
+                                           .arg(QString::fromLatin1(digest.result().toHex()),
+                                                QString::fromLatin1(sha256.toHex())));
+    if (!file.commit())
+        return fail(Failure::Local, cannotWrite(path, file.errorString()));
+    return true;
+}
+
+bool Downloader::fetchSmall(const QUrl& address, QByteArray& body, qint64 maxBytes) {
+    failure_ = Failure::None;
+    error_.clear();
+    body.clear();
+    return transfer(address, [&](const QByteArray& chunk) {
+        if (body.size() + chunk.size() > maxBytes)
+            return fail(Failure::Remote, QStringLiteral("body over %1 bytes").arg(maxBytes));
+        body += chunk;
+        return true;
+    });
 }

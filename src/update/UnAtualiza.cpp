@@ -12,6 +12,8 @@
 #include <QMetaObject>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
+#include <cctype>
 #include <exception>
 
 namespace {
@@ -22,6 +24,17 @@ void encerraAoVoltarAoLaco() {
     // to close and gives up when one refuses, as the sign-in does; exit() ends
     // every running event loop, the program's own included.
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+// The digest a ".sha256" file gives: its first 64 hex digits, as sha256sum
+// writes them; empty when it does not start with them.
+QByteArray somaSha256(const QByteArray& arquivo) {
+    const QByteArray texto = arquivo.trimmed();
+    auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (texto.size() < 64 || !std::all_of(texto.begin(), texto.begin() + 64, hex) ||
+        (texto.size() > 64 && hex(texto[64])))
+        return QByteArray();
+    return QByteArray::fromHex(texto.left(64));
 }
 
 void abreComOSistema(const QString& caminho) {
@@ -57,11 +70,45 @@ void TFrmAtualiza::mostraStatus(const QString& texto) {
     ui_->SbStatus->repaint();
 }
 
-bool TFrmAtualiza::BaixaArquivo(const QString& caminho) {
+QString TFrmAtualiza::falhaDeConexao() const {
+    QString pagina = endereco_;
+    if (pagina.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        pagina.chop(4);
+    return QStringLiteral("Não foi possível conectar com o servidor de Web!!\n"
+                          "Tente novamente mais tarde ou acesse \n\"") +
+           pagina + QStringLiteral("\".");
+}
+
+QString TFrmAtualiza::BaixaArquivo(const QString& caminho) {
+    Downloader downloader;
     try {
-        return Downloader().fetch(QUrl(endereco_), caminho);
+        // A server without the checksum file (404) is trusted as before; any
+        // other failure to read it leaves the installer unverified, so unused.
+        QByteArray soma;
+        QByteArray publicada;
+        if (downloader.fetchSmall(QUrl(endereco_ + QStringLiteral(".sha256")), publicada)) {
+            soma = somaSha256(publicada);
+            if (soma.isEmpty())
+                return QStringLiteral("A soma de verificação (SHA-256) publicada pelo servidor para %1 não pôde ser lida; "
+                                      "o arquivo não será executado.\nTente novamente mais tarde.")
+                    .arg(QLatin1String(kArquivo));
+        } else if (downloader.failure() != Downloader::Failure::NotFound) {
+            return falhaDeConexao();
+        }
+        if (downloader.fetch(QUrl(endereco_), caminho, soma))
+            return QString();
     } catch (const std::exception&) {
-        return false;
+        return falhaDeConexao();
+    }
+    switch (downloader.failure()) {
+    case Downloader::Failure::Local:
+        return downloader.errorString();
+    case Downloader::Failure::Checksum:
+        return QStringLiteral("O arquivo %1 baixado não confere com a soma de verificação (SHA-256) publicada pelo "
+                              "servidor e não será executado.\nTente novamente mais tarde.")
+            .arg(QLatin1String(kArquivo));
+    default:
+        return falhaDeConexao();
     }
 }
 
@@ -71,16 +118,16 @@ void TFrmAtualiza::BitBtn1Click() {
         return;
 
     mostraStatus(QStringLiteral("Baixando arquivo da internet!!"));
-    // Saved in the working folder, which need not be the executable's.
-    const QString caminho = QDir::current().absoluteFilePath(QLatin1String(kArquivo));
-    if (!BaixaArquivo(caminho)) {
+    // Saved in the working folder, which need not be the executable's. When
+    // that folder is gone its path is unknown: the name alone then fails to
+    // be written, where QDir would make it a file at the root.
+    const QString pasta = QDir::currentPath();
+    const QString caminho =
+        pasta.isEmpty() ? QString::fromLatin1(kArquivo) : QDir(pasta).absoluteFilePath(QLatin1String(kArquivo));
+    const QString falha = BaixaArquivo(caminho);
+    if (!falha.isEmpty()) {
         mostraStatus(QStringLiteral("Falha no download de Upbrivanto.exe!!"));
-        QString pagina = endereco_;
-        if (pagina.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
-            pagina.chop(4);
-        throw fw::UserError(QStringLiteral("Não foi possível conectar com o servidor de Web!!\n"
-                                           "Tente novamente mais tarde ou acesse \n\"") +
-                            pagina + QStringLiteral("\"."));
+        throw fw::UserError(falha);
     }
 
     encerraAplicacao_();

@@ -11,7 +11,9 @@ class TFrmAtualiza;
 
 // Offered by the sign-in to an outdated client: shows this client's version,
 // fetches the new installer into the working folder, asks the program to end
-// and starts the installer, which then replaces the program.
+// and starts the installer, which then replaces the program. When the server
+// publishes the installer's SHA-256 beside it (the same address plus
+// ".sha256"), an installer that does not match is never saved nor started.
 class TFrmAtualiza : public QDialog {
     Q_OBJECT
 public:
@@ -38,7 +40,10 @@ public:
     void BbCancelaClick();
 
 private:
-    bool BaixaArquivo(const QString& caminho);
+    // Empty when the installer sits whole at caminho and, when the server
+    // publishes its SHA-256, matches it; otherwise the text to show.
+    QString BaixaArquivo(const QString& caminho);
+    QString falhaDeConexao() const;
     void mostraStatus(const QString& texto);
 
     std::unique_ptr<Ui::TFrmAtualiza> ui_;

@@ -11,6 +11,7 @@
 #include "ui_UMenu.h"
 
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -197,6 +198,7 @@ private slots:
         QCOMPARE(principal->DbZel.location(), dbs->mainPath());
         QCOMPARE(principal->DbZel.password(), QStringLiteral("mzp38K&51"));
         QCOMPARE(logins, 1);
+        QCOMPARE(menu->statusSaida(), 0);
         QVERIFY(menu->ui()->Help1->isEnabled());
         QVERIFY(menu->ui()->cadensino->isEnabled());
         // Coming back from a dialog neither signs in again nor reconnects.
@@ -215,19 +217,68 @@ private slots:
         QCOMPARE(qApp->property("helpFile").toString(), QStringLiteral("ajuda.chm"));
     }
 
+    // The box keeps its words; the driver's reason goes with it, as the box's
+    // detail and on stderr, and the program ends with status 1.
+    void bancoInacessivelEncerra_data() {
+        QTest::addColumn<QString>("arquivo"); // in the test's folder, named by Config.ini
+        QTest::addColumn<QByteArray>("conteudo"); // what the file holds; empty: no file
+        QTest::addColumn<bool>("soLeitura");
+        QTest::addColumn<QString>("motivo"); // a part of the driver's reason
+        QTest::addColumn<QString>("senha"); // the password tried
+
+        QTest::newRow("missing file") << "DbKorvel.gdb" << QByteArray() << false << "Error while trying to open file"
+                                      << "qorlex";
+        QTest::newRow("not a database") << "zel.fdb" << QByteArray("isto não é um banco de dados\n").repeated(3000)
+                                        << false << "is not a valid database" << "mzp38K&51";
+        QTest::newRow("read-only file") << "zel.fdb" << QByteArray("banco") << true
+                                        << "no permission for read-write access" << "mzp38K&51";
+        QTest::newRow("nothing listening") << "" << QByteArray() << false << "Unable to complete network request"
+                                           << "mzp38K&51";
+    }
     void bancoInacessivelEncerra() {
+        QFETCH(QString, arquivo);
+        QFETCH(QByteArray, conteudo);
+        QFETCH(bool, soLeitura);
+        QFETCH(QString, motivo);
+        QFETCH(QString, senha);
+
+        QString local;
+        if (arquivo.isEmpty()) {
+            QTcpServer fechado;
+            QVERIFY(fechado.listen(QHostAddress::LocalHost, 0));
+            local = QStringLiteral("127.0.0.1/%1:/dados/zel.fdb").arg(fechado.serverPort());
+        } else {
+            local = pasta.filePath(arquivo);
+            if (soLeitura)
+                QVERIFY(QFile::copy(dbs->mainPath(), local));
+            else if (!conteudo.isEmpty()) {
+                QFile f(local);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(conteudo);
+            }
+            if (soLeitura)
+                QVERIFY(QFile::setPermissions(local, QFile::ReadOwner));
+        }
+        escreveConfig(QByteArray("[CONEX\xC3O]\nServidor=") + local.toUtf8() + "\n");
         DialogRecorder dialogs;
-        escreveConfig(QByteArray("[CONEX\xC3O]\nServidor=") + pasta.filePath("DbKorvel.gdb").toUtf8() + "\n");
         menu->show();
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("^Erro durante a abertura do Banco de Dados\\. .*") +
+                                                    QRegularExpression::escape(motivo),
+                                                QRegularExpression::DotMatchesEverythingOption));
         entraComo(0, 1);
+        if (!arquivo.isEmpty())
+            QFile::remove(local);
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].title, QStringLiteral("Atenção"));
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("Erro durante a abertura do Banco de Dados."));
         QCOMPARE(dialogs.messages[0].icon, fw::Dialogs::Icon::Error);
-        QCOMPARE(principal->DbZel.password(), QStringLiteral("qorlex"));
+        QVERIFY2(dialogs.messages[0].detail.contains(motivo), qPrintable(dialogs.messages[0].detail));
+        QCOMPARE(principal->DbZel.password(), senha);
         QCOMPARE(logins, 0);
         QVERIFY(!menu->isVisible());
         QVERIFY(menu->terminando());
+        QCOMPARE(menu->statusSaida(), 1);
     }
 
     void loginSemSucessoFechaAJanela() {

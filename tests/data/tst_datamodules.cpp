@@ -151,13 +151,19 @@ private slots:
     void gravaLogDesisteComConexaoPerdida() {
         DialogRecorder dialogs;
         auto outra = outraEstacao();
-        // The administrator ends our attachment: every later call fails.
+        // The administrator ends our attachment in the middle of a save: every
+        // later call of that transaction fails.
+        zel().startTransaction();
         TestDatabases::exec(*outra, QStringLiteral("delete from mon$attachments where mon$attachment_id <> current_connection"));
         try {
             principal->GravaLog(QStringLiteral("I"), QStringLiteral("Projeto"), QStringLiteral("2010-1-1"), QString());
             QFAIL("GravaLog reported success on a lost connection");
         } catch (const fw::DbError& e) {
-            QVERIFY(!e.message().isEmpty());
+            QVERIFY2(e.isConnectionLost(), qPrintable(e.message()));
+        }
+        try {
+            zel().rollback();
+        } catch (const fw::DbError&) {
         }
         QCOMPARE(TestDatabases::scalar(*outra, QStringLiteral("select count(*) from logsetor")).toInt64(), std::int64_t(0));
     }

@@ -102,13 +102,7 @@ class TstConcorrencia : public QObject {
     std::unique_ptr<ServerDatabases> dbs;
     std::unique_ptr<DialogRecorder> dialogs;
 
-    bool disponivel() {
-        QString motivo;
-        if (servidor.available(&motivo))
-            return true;
-        QTest::qSkip(qPrintable(motivo), __FILE__, __LINE__);
-        return false;
-    }
+    bool disponivel() { return servidor.ready(__FILE__, __LINE__); }
 
 private slots:
     void initTestCase() { preparaAplicacao(*qApp); }

@@ -116,9 +116,8 @@ private slots:
     }
 
     void init() {
-        QString why;
-        if (!server.available(&why))
-            QSKIP(qPrintable(why));
+        if (!server.ready(__FILE__, __LINE__))
+            return;
         dbs = std::make_unique<ServerDatabases>(server);
         principal = std::make_unique<TDtMdPrincipal>();
     }

@@ -1,5 +1,7 @@
 #include "TestServer.h"
 
+#include <QtTest>
+
 #include "data/UdtmdPrinc.h"
 #include "framework/db/Connection.h"
 
@@ -70,6 +72,17 @@ bool TestServer::available(QString* why) const {
                         .arg(socket.errorString()));
     socket.abort();
     return true;
+}
+
+bool TestServer::ready(const char* file, int line) const {
+    QString why;
+    if (available(&why))
+        return true;
+    if (qEnvironmentVariableIsSet("VARNEL_TEST_SERVER_REQUIRED"))
+        QTest::qFail(qPrintable(why + QStringLiteral(" (VARNEL_TEST_SERVER_REQUIRED is set)")), file, line);
+    else
+        QTest::qSkip(qPrintable(why), file, line);
+    return false;
 }
 
 QString TestServer::korvelPath() const {

@@ -15,9 +15,8 @@ class Connection;
 // file it writes describes it (KEY=VALUE lines).
 //
 //   TestServer server = TestServer::shared();
-//   QString why;
-//   if (!server.available(&why))
-//       QSKIP(qPrintable(why));
+//   if (!server.ready(__FILE__, __LINE__))
+//       return;
 //   ServerDatabases dbs(server);           // fresh databases for this case
 //   principal.DbZel.setLocation(dbs.mainLocation());
 //   TDtMod mod(principal, dbs.researchLocation());
@@ -31,6 +30,10 @@ public:
     // The env file was read and the server's port takes connections; otherwise
     // says why not, for a QSKIP.
     bool available(QString* why = nullptr) const;
+    // For a test case: true when the server is there; otherwise skips the
+    // case, or fails it when VARNEL_TEST_SERVER_REQUIRED is set (as CI does,
+    // so a server that died after start cannot pass for a skipped one).
+    bool ready(const char* file, int line) const;
 
     QString value(const QString& key) const { return env_.value(key); }
     QString host() const { return value(QStringLiteral("VARNEL_TEST_SERVER")); } // "127.0.0.1/3055"

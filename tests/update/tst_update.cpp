@@ -3,8 +3,10 @@
 
 #include "app/Startup.h"
 #include "ui_UnAtualiza.h"
+#include "update/Downloader.h"
 #include "update/UnAtualiza.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QNetworkProxy>
@@ -16,6 +18,7 @@
 namespace {
 
 const QByteArray kCaminho = "/atualizacao/Upbrivanto.exe";
+const QByteArray kCaminhoSoma = "/atualizacao/Upbrivanto.exe.sha256";
 const QString kFalha = QStringLiteral("Falha no download de Upbrivanto.exe!!");
 const QByteArray kAntigo = "instalador antigo";
 
@@ -38,6 +41,11 @@ QByteArray http(const QByteArray& status, const QByteArray& corpo, const QByteAr
 
 QByteArray redireciona(const QByteArray& para) {
     return http("302 Found", "<html>movido</html>", "Location: " + para + "\r\n");
+}
+
+// A checksum file as sha256sum writes it.
+QByteArray somaDe(const QByteArray& corpo) {
+    return QCryptographicHash::hash(corpo, QCryptographicHash::Sha256).toHex() + "  Upbrivanto.exe\n";
 }
 
 QByteArray leArquivo(const QString& caminho) {
@@ -243,6 +251,7 @@ private slots:
         QTest::addColumn<QByteArray>("resposta");
         QTest::addColumn<QByteArray>("redirecionado"); // the answer at /novo/Upbrivanto.exe
         QTest::addColumn<bool>("comAntigo");
+        QTest::addColumn<QByteArray>("soma"); // the answer at .sha256; none: 404
 
         const QByteArray& corpo = instalador();
         const QByteArray semTamanho = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + corpo;
@@ -251,17 +260,26 @@ private slots:
                                      QByteArray::number(meio, 16) + "\r\n" + corpo.left(meio) + "\r\n" +
                                      QByteArray::number(corpo.size() - meio, 16) + "\r\n" + corpo.mid(meio) + "\r\n0\r\n\r\n";
 
-        QTest::newRow("with length") << http("200 OK", corpo) << QByteArray() << false;
-        QTest::newRow("replaces an older file") << http("200 OK", corpo) << QByteArray() << true;
-        QTest::newRow("ended by closing") << semTamanho << QByteArray() << false;
-        QTest::newRow("in chunks") << emPedacos << QByteArray() << false;
-        QTest::newRow("redirected") << redireciona("/novo/Upbrivanto.exe") << http("200 OK", corpo) << true;
+        QTest::newRow("with length") << http("200 OK", corpo) << QByteArray() << false << QByteArray();
+        QTest::newRow("replaces an older file") << http("200 OK", corpo) << QByteArray() << true << QByteArray();
+        QTest::newRow("ended by closing") << semTamanho << QByteArray() << false << QByteArray();
+        QTest::newRow("in chunks") << emPedacos << QByteArray() << false << QByteArray();
+        QTest::newRow("redirected") << redireciona("/novo/Upbrivanto.exe") << http("200 OK", corpo) << true
+                                    << QByteArray();
+        QTest::newRow("matching checksum") << http("200 OK", corpo) << QByteArray() << true
+                                           << http("200 OK", somaDe(corpo));
+        QTest::newRow("matching checksum in capitals, digits only")
+            << emPedacos << QByteArray() << false
+            << http("200 OK", QCryptographicHash::hash(corpo, QCryptographicHash::Sha256).toHex().toUpper());
     }
     void downloadComSucesso() {
         QFETCH(QByteArray, resposta);
         QFETCH(QByteArray, redirecionado);
         QFETCH(bool, comAntigo);
+        QFETCH(QByteArray, soma);
         servidor->responde(kCaminho, resposta);
+        if (!soma.isEmpty())
+            servidor->responde(kCaminhoSoma, soma);
         if (!redirecionado.isEmpty())
             servidor->responde("/novo/Upbrivanto.exe", redirecionado);
         if (comAntigo)
@@ -272,6 +290,7 @@ private slots:
         d->ui()->BitBtn1->click();
 
         QCOMPARE(dialogs.messages.size(), 1); // the confirmation only
+        QCOMPARE(servidor->pedidos.first(), kCaminhoSoma);
         QVERIFY(leArquivo(salvo()) == instalador());
         QCOMPARE(arquivosNaPasta(), QStringList{QStringLiteral("Upbrivanto.exe")});
         // The end is asked for first; the installer starts from the complete file.
@@ -280,6 +299,88 @@ private slots:
         QVERIFY(d->Atualizou);
         QVERIFY(!d->isVisible());
         QCOMPARE(d->result(), int(QDialog::Accepted));
+    }
+
+    // An installer that cannot be checked against what the server publishes
+    // is neither saved nor started.
+    void somaRecusada_data() {
+        QTest::addColumn<QByteArray>("soma"); // the answer at .sha256
+        QTest::addColumn<bool>("comAntigo");
+        QTest::addColumn<QString>("mensagem"); // "" for the text of a failed connection
+
+        const QString naoConfere = QStringLiteral("O arquivo Upbrivanto.exe baixado não confere com a soma de verificação "
+                                                  "(SHA-256) publicada pelo servidor e não será executado.\n"
+                                                  "Tente novamente mais tarde.");
+        const QString ilegivel = QStringLiteral("A soma de verificação (SHA-256) publicada pelo servidor para "
+                                                "Upbrivanto.exe não pôde ser lida; o arquivo não será executado.\n"
+                                                "Tente novamente mais tarde.");
+        const QByteArray outra = somaDe(kAntigo);
+        QTest::newRow("mismatch") << http("200 OK", outra) << false << naoConfere;
+        QTest::newRow("mismatch, older file") << http("200 OK", outra) << true << naoConfere;
+        QTest::newRow("not a checksum") << http("200 OK", "<html>página inicial</html>") << false << ilegivel;
+        QTest::newRow("longer than a checksum") << http("200 OK", outra.left(64) + "0a") << false << ilegivel;
+        QTest::newRow("checksum unreachable") << http("500 Internal Server Error", "<html>erro</html>") << true
+                                              << QString();
+    }
+    void somaRecusada() {
+        QFETCH(QByteArray, soma);
+        QFETCH(bool, comAntigo);
+        QFETCH(QString, mensagem);
+        servidor->responde(kCaminho, http("200 OK", instalador()));
+        servidor->responde(kCaminhoSoma, soma);
+        if (comAntigo)
+            criaAntigo();
+
+        DialogRecorder dialogs;
+        auto d = novoDialogo(servidor->endereco(kCaminho));
+        d->ui()->BitBtn1->click();
+
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages[1].icon, fw::Dialogs::Icon::Error);
+        QCOMPARE(dialogs.messages[1].text, mensagem.isEmpty() ? mensagemDeFalha(servidor->porta()) : mensagem);
+        QCOMPARE(d->ui()->SbStatus->currentMessage(), kFalha);
+        QCOMPARE(arquivosNaPasta(), comAntigo ? QStringList{QStringLiteral("Upbrivanto.exe")} : QStringList());
+        if (comAntigo)
+            QCOMPARE(leArquivo(salvo()), kAntigo);
+        QVERIFY(acoes.isEmpty());
+        QVERIFY(!d->Atualizou);
+        QVERIFY(d->isVisible());
+    }
+
+    // A file that cannot be written here is told in the downloader's words:
+    // the server is not to blame.
+    void falhaLocal_data() {
+        QTest::addColumn<bool>("pastaNoLugar"); // a folder named Upbrivanto.exe; otherwise the working folder is gone
+        QTest::addColumn<QString>("destino"); // the file named by the message; "" the one in the working folder
+        QTest::newRow("a folder in its place") << true << "";
+        QTest::newRow("working folder removed") << false << "Upbrivanto.exe";
+    }
+    void falhaLocal() {
+        QFETCH(bool, pastaNoLugar);
+        QFETCH(QString, destino);
+        servidor->responde(kCaminho, http("200 OK", instalador()));
+        if (destino.isEmpty())
+            destino = salvo();
+        if (pastaNoLugar)
+            QVERIFY(QDir::current().mkdir(QStringLiteral("Upbrivanto.exe")));
+        else
+            QVERIFY(QDir(pasta->path()).removeRecursively());
+
+        Downloader referencia;
+        QVERIFY(!referencia.fetch(QUrl(servidor->endereco(kCaminho)), destino));
+        QCOMPARE(referencia.failure(), Downloader::Failure::Local);
+        QVERIFY2(referencia.errorString().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1\": ")
+                                                         .arg(QDir::toNativeSeparators(destino))),
+                 qPrintable(referencia.errorString()));
+
+        DialogRecorder dialogs;
+        auto d = novoDialogo(servidor->endereco(kCaminho));
+        d->ui()->BitBtn1->click();
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages[1].text, referencia.errorString());
+        QCOMPARE(d->ui()->SbStatus->currentMessage(), kFalha);
+        QVERIFY(acoes.isEmpty());
+        QVERIFY(!d->Atualizou);
     }
 
     void novaTentativaDepoisDeFalha() {

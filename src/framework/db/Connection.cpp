@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "DbError.h"
+#include "EmbeddedLock.h"
 #include "FbClient.h"
 #include "framework/text/Windows1252.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <ibase.h>
 
 #include <unistd.h>
 
@@ -15,19 +17,21 @@ namespace fw {
 
 using namespace Firebird;
 
-Connection::Connection(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
+struct Connection::Handles {
+    fb::Ref<IAttachment> attachment;
+    fb::Ref<ITransaction> transaction;
+    fb::Ref<ITransaction> readTransaction;
+};
+
+Connection::Connection(const QString& name, QObject* parent)
+    : QObject(parent), name_(name), h_(new Handles) {}
 
 Connection::~Connection() {
     close();
 }
 
 void Connection::prepareEmbeddedEnvironment() {
-    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-        return;
-    const QString dir = QDir::temp().filePath(QStringLiteral("varnel-firebird-%1").arg(getuid()));
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+    prepareEmbeddedLock();
 }
 
 void Connection::open() {
@@ -35,45 +39,137 @@ void Connection::open() {
         return;
     prepareEmbeddedEnvironment();
     fb::Status st;
-    IXpbBuilder* dpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    // Every call clears the status first: each one is checked on its own.
+    fb::Ref<IXpbBuilder> dpb(fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
     st.check();
     dpb->insertString(&st, isc_dpb_user_name, user_.toUtf8().constData());
+    st.check();
     dpb->insertString(&st, isc_dpb_password, password_.toUtf8().constData());
+    st.check();
     dpb->insertString(&st, isc_dpb_lc_ctype, charset_.toUtf8().constData());
+    st.check();
     dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    st.check();
     // The location is handed over as UTF-8.
     dpb->insertTag(&st, isc_dpb_utf8_filename);
     st.check();
-    IProvider* provider = fb::master()->getDispatcher();
-    const QByteArray location = location_.toUtf8();
-    IAttachment* att = provider->attachDatabase(&st, location.constData(), dpb->getBufferLength(&st),
-                                                dpb->getBuffer(&st));
-    dpb->dispose();
-    provider->release();
+    const unsigned length = dpb->getBufferLength(&st);
     st.check();
-    attachment_ = att;
+    const unsigned char* buffer = dpb->getBuffer(&st);
+    st.check();
+    fb::Ref<IProvider> provider(fb::master()->getDispatcher());
+    const QByteArray location = location_.toUtf8();
+    fb::Ref<IAttachment> att(provider->attachDatabase(&st, location.constData(), length, buffer));
+    st.check();
+    h_->attachment = std::move(att);
+    lost_ = false;
 }
 
 void Connection::close() {
-    if (!attachment_)
+    lost_ = false;
+    if (!h_->attachment)
         return;
     emit closing();
     // A successful rollback, commit or detach releases the interface; after a
-    // failure (a lost server) we let go of it ourselves.
-    auto finish = [](auto* iface, auto&& call) {
+    // failure (a lost server) the owner lets go of it.
+    fb::Status st;
+    fb::end(h_->transaction, [](ITransaction* t, CheckStatusWrapper* s) { t->rollback(s); }, st);
+    fb::end(h_->readTransaction, [](ITransaction* t, CheckStatusWrapper* s) { t->commit(s); }, st);
+    fb::end(h_->attachment, [](IAttachment* a, CheckStatusWrapper* s) { a->detach(s); }, st);
+    // Statements still prepared on it are prepared again on the next attachment.
+    ++generation_;
+}
+
+bool Connection::connected() const {
+    return bool(h_->attachment);
+}
+
+bool Connection::inTransaction() const {
+    return bool(h_->transaction);
+}
+
+ITransaction* Connection::explicitTransaction() const {
+    return h_->transaction.get();
+}
+
+IAttachment* Connection::attachment() const {
+    if (!h_->attachment && lost_)
+        throw DbError(QStringLiteral("connection lost to database %1").arg(name_), {isc_conn_lost});
+    if (!h_->attachment)
+        throw DbError(QStringLiteral("Database %1 is not connected").arg(name_));
+    return h_->attachment.get();
+}
+
+ITransaction* Connection::readTransaction() {
+    if (!h_->readTransaction)
+        h_->readTransaction = fb::startTransaction(attachment(), fb::TxKind::ReadOnly);
+    return h_->readTransaction.get();
+}
+
+void Connection::reattachIfLost() {
+    if (h_->transaction)
+        return;
+    if (h_->attachment) {
         fb::Status st;
-        call(iface, st);
-        if (st.failed())
-            iface->release();
-    };
-    if (transaction_)
-        finish(transaction_, [](ITransaction* t, fb::Status& st) { t->rollback(&st); });
-    if (readTransaction_)
-        finish(readTransaction_, [](ITransaction* t, fb::Status& st) { t->commit(&st); });
-    finish(attachment_, [](IAttachment* a, fb::Status& st) { a->detach(&st); });
-    transaction_ = nullptr;
-    readTransaction_ = nullptr;
-    attachment_ = nullptr;
+        h_->attachment->ping(&st);
+        if (!st.failed())
+            return;
+        try {
+            st.check();
+        } catch (const DbError& e) {
+            if (!e.isConnectionLost())
+                throw;
+        }
+        // The old handles are dead: let go of them and attach again, now or,
+        // while the server is away, at a later try.
+        h_->readTransaction.reset();
+        h_->attachment.reset();
+        ++generation_;
+        lost_ = true;
+    }
+    if (!lost_)
+        return;
+    try {
+        open();
+    } catch (const DbError& e) {
+        // Still away: said as the lost connection it is, whatever the reason.
+        std::vector<long> codes = e.codes();
+        codes.push_back(isc_conn_lost);
+        throw DbError(e.message(), std::move(codes));
+    }
+}
+
+void Connection::startTransaction() {
+    if (h_->transaction)
+        throw DbError(QStringLiteral("Transaction is already active"));
+    reattachIfLost();
+    h_->transaction = fb::startTransaction(attachment(), fb::TxKind::ReadWrite);
+}
+
+void Connection::commit() {
+    endTransaction(true);
+}
+
+void Connection::rollback() {
+    endTransaction(false);
+}
+
+void Connection::endTransaction(bool commit) {
+    if (!h_->transaction)
+        throw DbError(QStringLiteral("No transaction is active"));
+    emit transactionEnding();
+    fb::Status st;
+    if (commit) {
+        // A failed commit leaves the transaction open: the caller may roll it back.
+        h_->transaction->commit(&st);
+        st.check();
+        h_->transaction.forget(); // a successful commit released the interface
+        return;
+    }
+    // After a failed rollback the transaction is gone with the attachment:
+    // forget it and report.
+    fb::end(h_->transaction, [](ITransaction* t, CheckStatusWrapper* s) { t->rollback(s); }, st);
+    st.check();
 }
 
 namespace {
@@ -109,56 +205,6 @@ unsigned Connection::charsetId() const {
     if (charset_.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
         return 0;
     return 53; // WIN1252
-}
-
-IAttachment* Connection::attachment() const {
-    if (!attachment_)
-        throw DbError(QStringLiteral("Database %1 is not connected").arg(name_));
-    return attachment_;
-}
-
-ITransaction* Connection::readTransaction() {
-    if (!readTransaction_)
-        readTransaction_ = fb::startTransaction(attachment(), fb::TxKind::ReadOnly);
-    return readTransaction_;
-}
-
-void Connection::startTransaction() {
-    if (transaction_)
-        throw DbError(QStringLiteral("Transaction is already active"));
-    transaction_ = fb::startTransaction(attachment(), fb::TxKind::ReadWrite);
-}
-
-void Connection::commit() {
-    endTransaction(true);
-}
-
-void Connection::rollback() {
-    endTransaction(false);
-}
-
-void Connection::endTransaction(bool commit) {
-    if (!transaction_)
-        throw DbError(QStringLiteral("No transaction is active"));
-    emit transactionEnding();
-    fb::Status st;
-    if (commit) {
-        transaction_->commit(&st);
-        if (st.failed()) {
-            // A failed commit leaves the transaction open: the caller may roll it back.
-            st.check();
-        }
-        transaction_ = nullptr; // a successful commit released the interface
-        return;
-    }
-    transaction_->rollback(&st);
-    if (st.failed()) {
-        // The transaction is gone with the attachment; forget it and report.
-        transaction_->release();
-        transaction_ = nullptr;
-        st.check();
-    }
-    transaction_ = nullptr;
 }
 
 } // namespace fw

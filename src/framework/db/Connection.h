@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace Firebird {
 class IAttachment;
@@ -47,16 +48,24 @@ public:
     // Throws DbError with the driver's text when the database cannot be opened.
     void open();
     void close();
-    bool connected() const { return attachment_ != nullptr; }
+    bool connected() const;
 
-    bool inTransaction() const { return transaction_ != nullptr; }
+    // An attachment the server ended (restarted, or ended by an administrator)
+    // is opened again before the next statement is prepared or transaction
+    // started, outside a transaction only; datasets keep the rows they hold.
+    // Statements prepared on the old attachment see a new generation and
+    // prepare again.
+    void reattachIfLost();
+    int generation() const { return generation_; }
+
+    bool inTransaction() const;
     void startTransaction();
     void commit();
     void rollback();
 
     // For the statements of this layer.
     Firebird::IAttachment* attachment() const;
-    Firebird::ITransaction* explicitTransaction() const { return transaction_; }
+    Firebird::ITransaction* explicitTransaction() const;
     Firebird::ITransaction* readTransaction();
 
     // Embedded use needs a lock directory the user can write; the system default
@@ -80,9 +89,10 @@ private:
     // columns of no character set (NONE) that the server cannot convert: so
     // the connection speaks Windows-1252 and the server converts nothing.
     QString charset_ = QStringLiteral("WIN1252");
-    Firebird::IAttachment* attachment_ = nullptr;
-    Firebird::ITransaction* transaction_ = nullptr;
-    Firebird::ITransaction* readTransaction_ = nullptr;
+    struct Handles;
+    std::unique_ptr<Handles> h_;
+    int generation_ = 0;
+    bool lost_ = false; // ended by the server; attached again at the next use
 };
 
 } // namespace fw

@@ -84,15 +84,22 @@ void Dataset::setState(State state) {
 bool Dataset::ensureRow(int row) {
     while (int(rows_.size()) <= row && !allFetched_) {
         Row r;
-        if (!fetchRow(r.values)) {
+        try {
+            if (!fetchRow(r.values)) {
+                allFetched_ = true;
+                break;
+            }
+            // A memo is read with its row: a blob id does not outlive its record,
+            // and another station may delete the record before the memo is shown.
+            for (size_t c = 0; c < r.values.size(); ++c)
+                if (r.values[c].holds<BlobId>())
+                    r.values[c] = readBlob(r.values[c].get<BlobId>(), defs_[c].type);
+        } catch (...) {
+            // The cursor is gone (a lost connection): the rows read so far are
+            // all there is, and the caller reports the failure once.
             allFetched_ = true;
-            break;
+            throw;
         }
-        // A memo is read with its row: a blob id does not outlive its record,
-        // and another station may delete the record before the memo is shown.
-        for (size_t c = 0; c < r.values.size(); ++c)
-            if (r.values[c].holds<BlobId>())
-                r.values[c] = readBlob(r.values[c].get<BlobId>(), defs_[c].type);
         rows_.push_back(std::move(r));
         if (state_ != State::Inactive && !signalsBlocked())
             emit rowsInserted(int(rows_.size()) - 1, int(rows_.size()) - 1);
@@ -326,7 +333,15 @@ void Dataset::deleteRow() {
     current_ = rows_.empty() ? -1 : std::min(removed, int(rows_.size()) - 1);
     eof_ = rows_.empty();
     emit rowsRemoved(removed, removed);
-    if (ensureRow(removed)) { // the next row, when it was not read yet, takes the place
+    // The next row, when it was not read yet, takes the place. A cursor that
+    // cannot read it (a connection attached again) ends the rows read: the
+    // delete goes on, and the list is read again once it is stored.
+    bool next = false;
+    try {
+        next = ensureRow(removed);
+    } catch (const DbError&) {
+    }
+    if (next) {
         current_ = removed;
         eof_ = false;
     }

@@ -60,16 +60,21 @@ void Status::check() {
     throw DbError(text, std::move(codes));
 }
 
-ITransaction* startTransaction(IAttachment* att, TxKind kind) {
+Ref<ITransaction> startTransaction(IAttachment* att, TxKind kind) {
     Status st;
-    IXpbBuilder* tpb = util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+    // Every call clears the status first: each one is checked on its own.
+    Ref<IXpbBuilder> tpb(util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
     st.check();
-    tpb->insertTag(&st, isc_tpb_read_committed);
-    tpb->insertTag(&st, isc_tpb_rec_version);
-    tpb->insertTag(&st, isc_tpb_nowait);
-    tpb->insertTag(&st, kind == TxKind::ReadOnly ? isc_tpb_read : isc_tpb_write);
-    ITransaction* tra = att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
-    tpb->dispose();
+    for (const unsigned char tag : {isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait,
+                                    kind == TxKind::ReadOnly ? isc_tpb_read : isc_tpb_write}) {
+        tpb->insertTag(&st, tag);
+        st.check();
+    }
+    const unsigned length = tpb->getBufferLength(&st);
+    st.check();
+    const unsigned char* buffer = tpb->getBuffer(&st);
+    st.check();
+    Ref<ITransaction> tra(att->startTransaction(&st, length, buffer));
     st.check();
     return tra;
 }

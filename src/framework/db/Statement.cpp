@@ -6,6 +6,7 @@
 #include "framework/text/Windows1252.h"
 
 #include <cstring>
+#include <ibase.h>
 
 namespace fw {
 
@@ -97,32 +98,30 @@ QDate decodeDate(ISC_DATE d) {
 } // namespace
 
 struct Statement::Impl {
-    IStatement* stmt = nullptr;
-    IMessageMetadata* outMeta = nullptr;
+    fb::Ref<IStatement> stmt;
+    fb::Ref<IMessageMetadata> outMeta;
     std::vector<Column> outCols;
     std::vector<unsigned char> outBuf;
-    IResultSet* cursor = nullptr;
-    ITransaction* cursorTx = nullptr;
+    fb::Ref<IResultSet> cursor;
+    int generation = 0; // of the connection's attachment it was prepared on
     bool cursorExplicit = false;
     // Where the rows of the last cursor were read: their blob ids are valid
     // only in that transaction, and stay readable after the cursor closes.
     bool rowsFromExplicit = false;
 
-    // The transaction a statement runs in, and whether it is ours to commit.
-    struct Tx {
-        ITransaction* tra;
-        bool own;
-    };
+    const Connection* connection = nullptr;
+
+    // Prepared on an attachment the server ended and the connection let go
+    // of: the client library no longer knows its handles.
+    bool stale() const { return stmt && generation != connection->generation(); }
 
     void releaseCursor() {
-        if (!cursor)
+        if (stale()) {
+            cursor.forget();
             return;
+        }
         fb::Status st;
-        cursor->close(&st);
-        if (st.failed())
-            cursor->release();
-        cursor = nullptr;
-        cursorTx = nullptr;
+        fb::end(cursor, [](IResultSet* c, CheckStatusWrapper* s) { c->close(s); }, st);
     }
 
     Value decode(unsigned i) const {
@@ -194,77 +193,85 @@ struct Statement::Impl {
     }
 };
 
-Statement::Statement(Connection& connection) : d(new Impl), connection_(connection) {}
+Statement::Statement(Connection& connection) : d(new Impl), connection_(connection) {
+    d->connection = &connection;
+}
 
 Statement::~Statement() {
     unprepare();
 }
 
 bool Statement::isPrepared() const {
-    return d->stmt != nullptr;
+    return bool(d->stmt);
 }
 
 void Statement::unprepare() {
-    d->releaseCursor();
-    fb::release(d->outMeta);
-    if (d->stmt) {
-        fb::Status st;
-        d->stmt->free(&st);
-        if (st.failed())
-            d->stmt->release();
-        d->stmt = nullptr;
+    if (d->stale()) { // the handles went with their attachment: only forgotten
+        d->cursor.forget();
+        d->stmt.forget();
     }
+    d->releaseCursor();
+    d->outMeta.reset();
+    fb::Status st;
+    fb::end(d->stmt, [](IStatement* s, CheckStatusWrapper* w) { s->free(w); }, st);
     d->outCols.clear();
     columns_.clear();
     text_.clear();
 }
 
 void Statement::prepare(const QString& text) {
-    if (d->stmt && text == text_)
+    if (d->stmt && text == text_ && d->generation == connection_.generation())
         return;
     unprepare();
+    connection_.reattachIfLost();
     parsed_ = SqlParams::parse(text);
     IAttachment* att = connection_.attachment();
     ITransaction* tra = connection_.inTransaction() ? connection_.explicitTransaction()
                                                     : connection_.readTransaction();
     fb::Status st;
+    // Every call clears the status first, so each one is checked on its own:
+    // ok(call) runs the call, then the check.
+    auto ok = [&st](auto result) {
+        st.check();
+        return result;
+    };
     const QByteArray sql = connection_.encodeText(parsed_.sql);
-    IStatement* stmt = att->prepare(&st, tra, unsigned(sql.size()), sql.constData(), 3,
-                                    IStatement::PREPARE_PREFETCH_METADATA);
-    st.check();
-    d->stmt = stmt;
-    text_ = text;
-    const unsigned type = stmt->getType(&st);
-    st.check();
-    select_ = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
-
-    d->outMeta = stmt->getOutputMetadata(&st);
-    st.check();
-    const unsigned count = d->outMeta->getCount(&st);
-    d->outCols.resize(count);
-    columns_.resize(count);
+    fb::Ref<IStatement> stmt(ok(att->prepare(&st, tra, unsigned(sql.size()), sql.constData(), 3,
+                                             IStatement::PREPARE_PREFETCH_METADATA)));
+    const unsigned type = ok(stmt->getType(&st));
+    fb::Ref<IMessageMetadata> meta(ok(stmt->getOutputMetadata(&st)));
+    const unsigned count = ok(meta->getCount(&st));
+    std::vector<Column> cols(count);
+    std::vector<FieldDef> defs(count);
     for (unsigned i = 0; i < count; ++i) {
-        Column& c = d->outCols[i];
-        c.type = d->outMeta->getType(&st, i) & ~1u;
-        c.scale = d->outMeta->getScale(&st, i);
-        c.subType = d->outMeta->getSubType(&st, i);
-        c.charset = d->outMeta->getCharSet(&st, i);
-        c.length = d->outMeta->getLength(&st, i);
-        c.offset = d->outMeta->getOffset(&st, i);
-        c.nullOffset = d->outMeta->getNullOffset(&st, i);
-        FieldDef& f = columns_[i];
-        const char* alias = d->outMeta->getAlias(&st, i);
-        const char* field = d->outMeta->getField(&st, i);
+        Column& c = cols[i];
+        c.type = ok(meta->getType(&st, i)) & ~1u;
+        c.scale = ok(meta->getScale(&st, i));
+        c.subType = ok(meta->getSubType(&st, i));
+        c.charset = ok(meta->getCharSet(&st, i));
+        c.length = ok(meta->getLength(&st, i));
+        c.offset = ok(meta->getOffset(&st, i));
+        c.nullOffset = ok(meta->getNullOffset(&st, i));
+        const char* alias = ok(meta->getAlias(&st, i));
+        const char* field = ok(meta->getField(&st, i));
+        FieldDef& f = defs[i];
         f.name = connection_.decodeText(alias && *alias ? alias : field, -1).toUpper();
         f.type = fieldTypeOf(c);
         f.scale = -c.scale;
-        f.required = !d->outMeta->isNullable(&st, i);
+        f.required = !ok(meta->isNullable(&st, i));
         if (c.type == SQL_TEXT || c.type == SQL_VARYING)
             f.size = int(c.charset == kCharsetUtf8 ? c.length / 4 : c.charset == kCharsetUnicodeFss ? c.length / 3 : c.length);
-        st.check();
     }
-    d->outBuf.assign(d->outMeta->getMessageLength(&st), 0);
-    st.check();
+    const unsigned length = ok(meta->getMessageLength(&st));
+    // Only a statement prepared whole is kept.
+    d->outBuf.assign(length, 0);
+    d->outCols = std::move(cols);
+    columns_ = std::move(defs);
+    d->outMeta = std::move(meta);
+    d->stmt = std::move(stmt);
+    d->generation = connection_.generation();
+    text_ = text;
+    select_ = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
 }
 
 namespace {
@@ -288,69 +295,58 @@ public:
         }
         IAttachment* att = connection.attachment();
         fb::Status st;
-        IMessageMetadata* in = stmt->getInputMetadata(&st);
-        st.check();
-        const unsigned count = in->getCount(&st);
-        if (count != values.size()) {
-            in->release();
+        auto ok = [&st](auto result) {
+            st.check();
+            return result;
+        };
+        fb::Ref<IMessageMetadata> in(ok(stmt->getInputMetadata(&st)));
+        const unsigned count = ok(in->getCount(&st));
+        if (count != values.size())
             throw DbError(QStringLiteral("The statement has %1 parameters; %2 values were given")
                               .arg(count)
                               .arg(values.size()));
-        }
-        if (count == 0) {
-            in->release();
+        if (count == 0)
             return;
-        }
-        IMetadataBuilder* b = in->getBuilder(&st);
-        st.check();
+        fb::Ref<IMetadataBuilder> b(ok(in->getBuilder(&st)));
         std::vector<unsigned> originalType(count);
+        // Each value is described in its own type; the server converts it.
+        auto describe = [&](unsigned i, unsigned type, unsigned length, int scale) {
+            b->setType(&st, i, type);
+            st.check();
+            b->setLength(&st, i, length);
+            st.check();
+            b->setScale(&st, i, scale);
+            st.check();
+        };
         for (unsigned i = 0; i < count; ++i) {
-            originalType[i] = in->getType(&st, i) & ~1u;
+            originalType[i] = ok(in->getType(&st, i)) & ~1u;
             const Value& v = values[i];
             if (v.isNull())
                 continue;
             if (v.holds<std::int64_t>() || v.holds<bool>()) {
-                b->setType(&st, i, SQL_INT64);
-                b->setLength(&st, i, sizeof(ISC_INT64));
-                b->setScale(&st, i, 0);
+                describe(i, SQL_INT64, sizeof(ISC_INT64), 0);
             } else if (v.holds<Decimal>()) {
-                b->setType(&st, i, SQL_INT64);
-                b->setLength(&st, i, sizeof(ISC_INT64));
-                b->setScale(&st, i, -v.get<Decimal>().scale());
+                describe(i, SQL_INT64, sizeof(ISC_INT64), -v.get<Decimal>().scale());
             } else if (v.holds<CivilDateTime>()) {
-                b->setType(&st, i, SQL_TIMESTAMP);
-                b->setLength(&st, i, sizeof(ISC_TIMESTAMP));
-                b->setScale(&st, i, 0);
+                describe(i, SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP), 0);
             } else if (v.holds<double>()) {
-                b->setType(&st, i, SQL_DOUBLE);
-                b->setLength(&st, i, sizeof(double));
-                b->setScale(&st, i, 0);
+                describe(i, SQL_DOUBLE, sizeof(double), 0);
             } else if (originalType[i] == SQL_BLOB) {
                 // text or bytes go into a blob created below
             } else {
-                const bool bytes = v.holds<QByteArray>();
                 const QByteArray& data = text[i];
-                if (data.size() > 32765) {
-                    b->release();
-                    in->release();
+                if (data.size() > 32765)
                     throw DbError(QStringLiteral("Text of %1 bytes is too long for a parameter").arg(data.size()));
-                }
-                b->setType(&st, i, SQL_VARYING);
-                b->setScale(&st, i, 0);
-                b->setCharSet(&st, i, bytes ? kCharsetOctets : connection.charsetId());
-                b->setLength(&st, i, unsigned(std::max<int>(1, int(data.size()))));
+                describe(i, SQL_VARYING, unsigned(std::max<int>(1, int(data.size()))), 0);
+                b->setCharSet(&st, i, v.holds<QByteArray>() ? kCharsetOctets : connection.charsetId());
+                st.check();
             }
-            st.check();
         }
-        meta_ = b->getMetadata(&st);
-        b->release();
-        in->release();
-        st.check();
-        buffer_.assign(meta_->getMessageLength(&st), 0);
+        meta_.reset(ok(b->getMetadata(&st)));
+        buffer_.assign(ok(meta_->getMessageLength(&st)), 0);
         for (unsigned i = 0; i < count; ++i) {
-            const unsigned offset = meta_->getOffset(&st, i);
-            const unsigned nullOffset = meta_->getNullOffset(&st, i);
-            st.check();
+            const unsigned offset = ok(meta_->getOffset(&st, i));
+            const unsigned nullOffset = ok(meta_->getNullOffset(&st, i));
             unsigned char* p = buffer_.data() + offset;
             const Value& v = values[i];
             const std::int16_t isNull = v.isNull() ? -1 : 0;
@@ -384,47 +380,63 @@ public:
             }
         }
     }
-    ~InputMessage() { fb::release(meta_); }
 
-    IMessageMetadata* meta() const { return meta_; }
+    IMessageMetadata* meta() const { return meta_.get(); }
     void* buffer() { return buffer_.empty() ? nullptr : buffer_.data(); }
 
 private:
     static ISC_QUAD createBlob(IAttachment* att, ITransaction* tra, const QByteArray& data) {
         fb::Status st;
         ISC_QUAD id;
-        IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
+        fb::Ref<IBlob> blob(att->createBlob(&st, tra, &id, 0, nullptr));
         st.check();
         for (int pos = 0; pos < data.size(); pos += 32768) {
             const int len = std::min<int>(32768, int(data.size()) - pos);
             blob->putSegment(&st, unsigned(len), data.constData() + pos);
             if (st.failed()) {
-                blob->cancel(&st);
+                // The segment's error is the one to report; the blob is given up either way.
+                fb::Status cancel;
+                fb::end(blob, [](IBlob* b, CheckStatusWrapper* s) { b->cancel(s); }, cancel);
                 st.check();
             }
         }
-        blob->close(&st);
+        fb::end(blob, [](IBlob* b, CheckStatusWrapper* s) { b->close(s); }, st);
         st.check();
         return id;
     }
 
-    IMessageMetadata* meta_ = nullptr;
+    fb::Ref<IMessageMetadata> meta_;
     std::vector<unsigned char> buffer_;
 };
 
 } // namespace
 
+void Statement::ensureAttached() {
+    if (connection_.inTransaction())
+        return; // a transaction's statements live and die with it
+    connection_.reattachIfLost();
+    if (d->stmt && d->generation != connection_.generation()) {
+        const QString text = text_;
+        prepare(text);
+    }
+}
+
 std::uint64_t Statement::execute(const std::vector<Value>& params, std::vector<Value>* output) {
     if (!d->stmt)
         throw DbError(QStringLiteral("Statement is not prepared"));
-    IAttachment* att = connection_.attachment();
-    const bool own = !connection_.inTransaction();
-    ITransaction* tra = own ? fb::startTransaction(att, fb::TxKind::ReadWrite) : connection_.explicitTransaction();
+    ensureAttached();
+    // Outside an explicit transaction the statement runs in one of its own,
+    // committed at once; the owner rolls it back when anything fails.
+    fb::Ref<ITransaction> own;
+    if (!connection_.inTransaction())
+        own = fb::startTransaction(connection_.attachment(), fb::TxKind::ReadWrite);
+    ITransaction* tra = own ? own.get() : connection_.explicitTransaction();
     fb::Status st;
     try {
-        InputMessage in(connection_, d->stmt, tra, params);
+        InputMessage in(connection_, d->stmt.get(), tra, params);
         const bool wantsOutput = !d->outCols.empty();
-        d->stmt->execute(&st, tra, in.meta(), in.buffer(), wantsOutput ? d->outMeta : nullptr,
+        // Gives back the transaction it ran in: ours already, nothing to own.
+        d->stmt->execute(&st, tra, in.meta(), in.buffer(), wantsOutput ? d->outMeta.get() : nullptr,
                          wantsOutput ? d->outBuf.data() : nullptr);
         st.check();
         const std::uint64_t affected = d->stmt->getAffectedRecords(&st);
@@ -435,17 +447,14 @@ std::uint64_t Statement::execute(const std::vector<Value>& params, std::vector<V
                 output->push_back(d->decode(i));
         }
         if (own) {
-            tra->commit(&st);
+            own->commit(&st);
             st.check();
+            own.forget(); // a successful commit released the interface
         }
         return affected;
     } catch (...) {
-        if (own) {
-            fb::Status rs;
-            tra->rollback(&rs);
-            if (rs.failed())
-                tra->release();
-        }
+        fb::Status rs;
+        fb::end(own, [](ITransaction* t, CheckStatusWrapper* s) { t->rollback(s); }, rs);
         throw;
     }
 }
@@ -454,14 +463,14 @@ void Statement::openCursor(const std::vector<Value>& params) {
     if (!d->stmt)
         throw DbError(QStringLiteral("Statement is not prepared"));
     d->releaseCursor();
+    ensureAttached();
     const bool inExplicit = connection_.inTransaction();
     ITransaction* tra = inExplicit ? connection_.explicitTransaction() : connection_.readTransaction();
-    InputMessage in(connection_, d->stmt, tra, params);
+    InputMessage in(connection_, d->stmt.get(), tra, params);
     fb::Status st;
-    IResultSet* rs = d->stmt->openCursor(&st, tra, in.meta(), in.buffer(), d->outMeta, 0);
+    fb::Ref<IResultSet> rs(d->stmt->openCursor(&st, tra, in.meta(), in.buffer(), d->outMeta.get(), 0));
     st.check();
-    d->cursor = rs;
-    d->cursorTx = tra;
+    d->cursor = std::move(rs);
     d->cursorExplicit = inExplicit;
     d->rowsFromExplicit = inExplicit;
 }
@@ -469,10 +478,18 @@ void Statement::openCursor(const std::vector<Value>& params) {
 bool Statement::fetch(std::vector<Value>& row) {
     if (!d->cursor)
         return false;
+    if (d->stale()) {
+        // Opened on an attachment the server ended: its rows are gone, and
+        // the handle went with the attachment.
+        d->cursor.forget();
+        throw DbError(QStringLiteral("connection lost: the rest of the list must be read again"), {isc_conn_lost});
+    }
     fb::Status st;
     const int rc = d->cursor->fetchNext(&st, d->outBuf.data());
     if (st.failed()) {
-        d->releaseCursor();
+        // The cursor is useless after a failed fetch (a lost connection, say):
+        // it is let go of, and the failure reported.
+        d->cursor.reset();
         st.check();
     }
     if (rc != IStatus::RESULT_OK) {
@@ -490,7 +507,7 @@ void Statement::closeCursor() {
 }
 
 bool Statement::cursorOpen() const {
-    return d->cursor != nullptr;
+    return bool(d->cursor);
 }
 
 bool Statement::cursorInExplicitTransaction() const {
@@ -508,25 +525,21 @@ Value Statement::readBlob(const BlobId& id, FieldType type) {
     quad.gds_quad_high = ISC_LONG(id.high);
     quad.gds_quad_low = ISC_ULONG(id.low);
     fb::Status st;
-    IBlob* blob = att->openBlob(&st, tra, &quad, 0, nullptr);
+    fb::Ref<IBlob> blob(att->openBlob(&st, tra, &quad, 0, nullptr));
     st.check();
     QByteArray data;
     char chunk[32768];
     for (;;) {
         unsigned got = 0;
         const int rc = blob->getSegment(&st, sizeof chunk, chunk, &got);
-        if (st.failed()) {
-            blob->release();
-            st.check();
-        }
+        st.check();
         if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT)
             data.append(chunk, int(got));
         else
             break;
     }
-    blob->close(&st);
-    if (st.failed())
-        blob->release();
+    fb::end(blob, [](IBlob* b, CheckStatusWrapper* s) { b->close(s); }, st);
+    st.check();
     if (type == FieldType::Memo)
         return Value(connection_.decodeText(data.constData(), int(data.size())));
     return Value(data);

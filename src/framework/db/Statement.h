@@ -50,6 +50,10 @@ public:
     Value readBlob(const BlobId& id, FieldType type);
 
 private:
+    // Outside a transaction: an attachment the server ended is made again,
+    // and this statement prepared again on it.
+    void ensureAttached();
+
     struct Impl;
     std::unique_ptr<Impl> d;
     Connection& connection_;

@@ -1,5 +1,6 @@
 #include "DatasetModel.h"
 
+#include "ErrorGuard.h"
 #include "framework/db/Dataset.h"
 #include "framework/db/Value.h"
 
@@ -133,9 +134,13 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole)
         return QVariant();
-    const Value v = dataset_->valueAt(index.row(), field);
-    const Column& c = columns_[size_t(index.column())];
-    return c.display ? c.display(v) : defaultText(def, v);
+    QVariant text;
+    guardedLater([&] {
+        const Value v = dataset_->valueAt(index.row(), field);
+        const Column& c = columns_[size_t(index.column())];
+        text = c.display ? c.display(v) : defaultText(def, v);
+    });
+    return text;
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -152,8 +157,9 @@ bool DatasetModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void DatasetModel::fetchMore(const QModelIndex& parent) {
+    // A failed read (a lost connection) is said once; the grid keeps the rows it has.
     if (canFetchMore(parent))
-        dataset_->fetchMore(kFetchBatch);
+        guardedLater([this] { dataset_->fetchMore(kFetchBatch); });
 }
 
 } // namespace fw

@@ -1,5 +1,7 @@
 #include "DbGrid.h"
 
+#include "ErrorGuard.h"
+
 #include "DatasetModel.h"
 #include "framework/db/Dataset.h"
 
@@ -71,7 +73,7 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         return;
     syncing_ = true;
     if (model_->dataset()->recNo() != current.row())
-        model_->dataset()->moveTo(current.row());
+        guardedLater([&] { model_->dataset()->moveTo(current.row()); });
     syncing_ = false;
 }
 

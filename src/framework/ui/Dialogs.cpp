@@ -36,6 +36,7 @@ Dialogs::Result Dialogs::message(QWidget* parent, const Message& m) {
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(m.title);
     box.setText(m.text);
+    box.setInformativeText(m.detail);
     switch (m.icon) {
     case Icon::None:
         break;

@@ -21,6 +21,8 @@ public:
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
         Result defaultButton = Result::Ok;
+        // Shown under the text: the reason behind it, in the words of whoever gave it.
+        QString detail = {};
     };
 
     class Handler {

@@ -5,8 +5,23 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 namespace fw {
+
+namespace {
+
+// The server's words, and for a lost connection what the user can do about it.
+QString textOf(const DbError& e) {
+    if (!e.isConnectionLost())
+        return e.message();
+    return QStringLiteral("A conexão com o banco de dados foi perdida. Feche esta janela e abra-a de novo; se não "
+                          "voltar, saia do programa e entre outra vez.\n\n") +
+           e.message();
+}
+
+} // namespace
 
 bool guarded(QWidget* parent, const std::function<void()>& handler) {
     try {
@@ -15,13 +30,38 @@ bool guarded(QWidget* parent, const std::function<void()>& handler) {
     } catch (const UserError& e) {
         Dialogs::error(parent, e.message());
     } catch (const DbError& e) {
-        Dialogs::error(parent, e.message());
+        Dialogs::error(parent, textOf(e));
     } catch (const std::exception& e) {
         Dialogs::error(parent, QString::fromLocal8Bit(e.what()));
     }
     // A wait cursor set by the abandoned handler must not outlive it.
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+    return false;
+}
+
+void reportLater(const QString& text) {
+    static QStringList pending;
+    if (pending.contains(text))
+        return;
+    pending << text;
+    QTimer::singleShot(0, qApp, [text] {
+        Dialogs::error(QApplication::activeWindow(), text);
+        pending.removeOne(text);
+    });
+}
+
+bool guardedLater(const std::function<void()>& call) {
+    try {
+        call();
+        return true;
+    } catch (const UserError& e) {
+        reportLater(e.message());
+    } catch (const DbError& e) {
+        reportLater(textOf(e));
+    } catch (const std::exception& e) {
+        reportLater(QString::fromLocal8Bit(e.what()));
+    }
     return false;
 }
 

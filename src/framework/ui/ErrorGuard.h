@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QString;
 class QWidget;
 
 namespace fw {
@@ -9,5 +10,15 @@ namespace fw {
 // Runs a handler; a refusal or a database error raised inside it is shown in
 // the error box and the rest of the handler is abandoned. Returns false then.
 bool guarded(QWidget* parent, const std::function<void()>& handler);
+
+// For code Qt calls while it paints, lays out or scrolls (models, grids,
+// controls following a dataset): runs the call and, when it throws, shows the
+// error box once the event at hand is over, instead of letting the exception
+// into Qt. Returns false then, and the caller shows what it has.
+bool guardedLater(const std::function<void()>& call);
+
+// Shows the text in the error box once the event at hand is over; the same
+// text pending already is not shown twice.
+void reportLater(const QString& text);
 
 } // namespace fw

@@ -1,5 +1,7 @@
 #include "FieldLink.h"
 
+#include "ErrorGuard.h"
+
 #include "framework/db/Dataset.h"
 
 namespace fw {
@@ -52,8 +54,10 @@ void FieldLink::write(const Value& value) {
 }
 
 void FieldLink::refresh() {
+    // Called while the dataset tells its listeners: an error is said later,
+    // never thrown back into the dataset's change.
     if (!writing_ && refresh_)
-        refresh_();
+        guardedLater(refresh_);
 }
 
 } // namespace fw
