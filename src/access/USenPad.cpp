@@ -24,13 +24,15 @@ TFrmSenPad::TFrmSenPad(TDtMod& dtMod, QWidget* parent) : fw::FixedDialog(parent)
     ui_->ACS_MATRICULA->bind(&dtMod_.TblAcesso, QStringLiteral("ACS_MATRICULA"));
     ACS_MATRICULAChange();
 
-    auto liga = [this](QPushButton* b, void (TFrmSenPad::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { fw::guarded(this, [this, handler] { (this->*handler)(); }); });
+    // Plain lambdas, not member pointers: GCC 12's -fsanitize=vptr misreads a
+    // member-pointer call made inside a lambda.
+    auto liga = [this](QPushButton* b, std::function<void()> handler) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { fw::guarded(this, handler); });
     };
-    liga(ui_->BtnEditar, &TFrmSenPad::BtnEditarClick);
-    liga(ui_->Btngravar, &TFrmSenPad::BtngravarClick);
-    liga(ui_->Btncancelar, &TFrmSenPad::BtncancelarClick);
-    liga(ui_->Btnsair, &TFrmSenPad::BtnSairClick);
+    liga(ui_->BtnEditar, [this] { BtnEditarClick(); });
+    liga(ui_->Btngravar, [this] { BtngravarClick(); });
+    liga(ui_->Btncancelar, [this] { BtncancelarClick(); });
+    liga(ui_->Btnsair, [this] { BtnSairClick(); });
     FormActivate();
 }
 

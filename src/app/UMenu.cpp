@@ -52,17 +52,19 @@ QLabel* TFrmMenu::lbData() const {
 }
 
 void TFrmMenu::conectaMenu() {
-    auto liga = [this](QAction* acao, void (TFrmMenu::*handler)()) {
-        connect(acao, &QAction::triggered, this, [this, handler] { fw::guarded(this, [this, handler] { (this->*handler)(); }); });
+    // Plain lambdas, not member pointers: GCC 12's -fsanitize=vptr misreads a
+    // member-pointer call made inside a lambda.
+    auto liga = [this](QAction* acao, std::function<void()> handler) {
+        connect(acao, &QAction::triggered, this, [this, handler] { fw::guarded(this, handler); });
     };
-    liga(ui_->cadensino, &TFrmMenu::cadensinoClick);
-    liga(ui_->cadpesquisa, &TFrmMenu::cadpesquisaClick);
-    liga(ui_->cadextensao, &TFrmMenu::cadextensaoClick);
-    liga(ui_->PsGraduao1, &TFrmMenu::PsGraduao1Click);
-    liga(ui_->consulta, &TFrmMenu::consultaClick);
-    liga(ui_->Importarprojetosdooutrosistema1, &TFrmMenu::Importarprojetosdooutrosistema1Click);
-    liga(ui_->Sair2, &TFrmMenu::Sair2Click);
-    liga(ui_->Projetos1, &TFrmMenu::Projetos1Click);
+    liga(ui_->cadensino, [this] { cadensinoClick(); });
+    liga(ui_->cadpesquisa, [this] { cadpesquisaClick(); });
+    liga(ui_->cadextensao, [this] { cadextensaoClick(); });
+    liga(ui_->PsGraduao1, [this] { PsGraduao1Click(); });
+    liga(ui_->consulta, [this] { consultaClick(); });
+    liga(ui_->Importarprojetosdooutrosistema1, [this] { Importarprojetosdooutrosistema1Click(); });
+    liga(ui_->Sair2, [this] { Sair2Click(); });
+    liga(ui_->Projetos1, [this] { Projetos1Click(); });
     // "Alterar Senha", "Encerrar Login", "Ajuda" and "Sobre" have no action.
 }
 

@@ -82,15 +82,21 @@ TFrmCadProjeto::TFrmCadProjeto(TDtMdPrincipal& principal, TFrmCalend& calendario
 
     connect(ui_->PROJ_COORDENADOR, &fw::DbEdit::fieldTextChanged, this,
             [this] { fw::guarded(this, [this] { PROJ_COORDENADORChange(); }); });
-    const std::pair<QPushButton*, void (TFrmCadProjeto::*)()> botoes[] = {
-        {ui_->Btn_cord, &TFrmCadProjeto::Btn_cordClick},         {ui_->BtnData1, &TFrmCadProjeto::BtnData1Click},
-        {ui_->BtnData2, &TFrmCadProjeto::BtnData2Click},         {ui_->BtnConsultar, &TFrmCadProjeto::BtnConsultarClick},
-        {ui_->BtnSair, &TFrmCadProjeto::BtnSairClick},           {ui_->BtnNovo, &TFrmCadProjeto::BtnNovoClick},
-        {ui_->BtnEditar, &TFrmCadProjeto::BtnEditarClick},       {ui_->BtnCancelar, &TFrmCadProjeto::BtnCancelarClick},
-        {ui_->BtnGravar, &TFrmCadProjeto::BtnGravarClick},       {ui_->BtnExcluir, &TFrmCadProjeto::BtnExcluirClick},
+    // One plain lambda per button, not member pointers: GCC 12's -fsanitize=vptr
+    // misreads a member-pointer call made inside a lambda.
+    auto liga = [this](QPushButton* botao, std::function<void()> handler) {
+        connect(botao, &QPushButton::clicked, this, [this, handler] { fw::guarded(this, handler); });
     };
-    for (const auto& [botao, handler] : botoes)
-        connect(botao, &QPushButton::clicked, this, [this, h = handler] { fw::guarded(this, [this, h] { (this->*h)(); }); });
+    liga(ui_->Btn_cord, [this] { Btn_cordClick(); });
+    liga(ui_->BtnData1, [this] { BtnData1Click(); });
+    liga(ui_->BtnData2, [this] { BtnData2Click(); });
+    liga(ui_->BtnConsultar, [this] { BtnConsultarClick(); });
+    liga(ui_->BtnSair, [this] { BtnSairClick(); });
+    liga(ui_->BtnNovo, [this] { BtnNovoClick(); });
+    liga(ui_->BtnEditar, [this] { BtnEditarClick(); });
+    liga(ui_->BtnCancelar, [this] { BtnCancelarClick(); });
+    liga(ui_->BtnGravar, [this] { BtnGravarClick(); });
+    liga(ui_->BtnExcluir, [this] { BtnExcluirClick(); });
     fw::KeyPreview::install(this);
 }
 

@@ -14,11 +14,15 @@
 #include "framework/db/DbError.h"
 #include "framework/db/Query.h"
 #include "framework/db/Transaction.h"
+#include "projects/UCadProjeto.h"
+#include "projects/UCalend.h"
+#include "ui_UCadProjeto.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <future>
 #include <memory>
@@ -509,7 +513,13 @@ private slots:
     // statement raises the driver's text as a lost connection, GravaLog gives
     // up, nothing crashes, and once the server is back only what was committed
     // is there. A server of the case's own, so the shared one stays up.
+    void servidorParadoSobOPrograma_data() {
+        QTest::addColumn<int>("sinal");
+        QTest::newRow("TERM") << int(SIGTERM);
+        QTest::newRow("KILL") << int(SIGKILL);
+    }
     void servidorParadoSobOPrograma() {
+        QFETCH(int, sinal);
         PrivateTestServer proprio;
         QString why;
         QVERIFY2(proprio.start(&why), qPrintable(why));
@@ -527,7 +537,7 @@ private slots:
                 p.DbZel.startTransaction();
                 insereProjeto(p.DbZel, 2016, 2, 1, QStringLiteral("SEM AUDITORIA"));
 
-                QVERIFY2(proprio.stop(&why), qPrintable(why));
+                QVERIFY2(proprio.signal(sinal, &why), qPrintable(why));
 
                 // Each step must fail as a lost connection, with the driver's text.
                 QStringList falhas;
@@ -579,6 +589,64 @@ private slots:
             depois.DbZel.open();
             depois.GravaLog(QStringLiteral("I"), QStringLiteral("Projeto"), QStringLiteral("2016-1-4"), QString());
             QCOMPARE(codigosDoAno(*volta, 2016), (QList<int>{1, 2}));
+        }
+        QVERIFY2(proprio.stop(&why), qPrintable(why));
+    }
+
+    // The registration window's own Gravar while the server is gone: the
+    // typing is kept and nothing is stored; once the server is back the next
+    // Gravar attaches again and saves once, with one audit row.
+    void gravarDaJanelaSemServidor_data() { servidorParadoSobOPrograma_data(); }
+    void gravarDaJanelaSemServidor() {
+        QFETCH(int, sinal);
+        PrivateTestServer proprio;
+        QString why;
+        QVERIFY2(proprio.start(&why), qPrintable(why));
+        {
+            ServerDatabases bases(proprio.server());
+            {
+                auto semente = bases.station();
+                TestDatabases::exec(*semente, QStringLiteral("insert into acesso (acs_matricula, acs_nome) values "
+                                                             "('1102387', 'ANA')"));
+                TestDatabases::exec(*semente, QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, "
+                                                             "proj_coordenador, proj_desc, proj_dtini, proj_dtfim) values "
+                                                             "(2016, 1, 2, '1102387', 'ANTES', '2016-01-01', '2016-12-31')"));
+            }
+            DialogRecorder dialogs;
+            TDtMdPrincipal p;
+            p.DbZel.setLocation(bases.mainLocation());
+            p.DbZel.open();
+            p.Matricula = QStringLiteral("1102387");
+            p.TipoProjeto = 2;
+            TFrmCalend calendario;
+            TFrmCadProjeto janela(p, calendario);
+            janela.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&janela));
+            janela.ui()->BtnEditar->click();
+            janela.ui()->PROJ_DESC->setPlainText(QStringLiteral("DEPOIS"));
+
+            QVERIFY2(proprio.signal(sinal, &why), qPrintable(why));
+            janela.ui()->BtnGravar->click();
+            QVERIFY(!dialogs.messages.isEmpty());
+            QVERIFY2(dialogs.messages.last().text.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida")),
+                     qPrintable(dialogs.messages.last().text));
+            QCOMPARE(p.QrProjetos.state(), fw::Dataset::State::Edit);
+            QCOMPARE(janela.ui()->PROJ_DESC->toPlainText(), QStringLiteral("DEPOIS"));
+
+            QVERIFY2(proprio.resume(&why), qPrintable(why));
+            auto volta = bases.station();
+            QCOMPARE(TestDatabases::scalar(*volta, QStringLiteral("select proj_desc from projeto")).toString(),
+                     QStringLiteral("ANTES")); // nothing half-saved
+            const int mensagens = int(dialogs.messages.size());
+            janela.ui()->BtnGravar->click();
+            QCOMPARE(int(dialogs.messages.size()), mensagens);
+            QCOMPARE(p.QrProjetos.state(), fw::Dataset::State::Browse);
+            QCOMPARE(TestDatabases::scalar(*volta, QStringLiteral("select count(*) from projeto")).toInt64(),
+                     std::int64_t(1));
+            QCOMPARE(TestDatabases::scalar(*volta, QStringLiteral("select proj_desc from projeto")).toString(),
+                     QStringLiteral("DEPOIS"));
+            QCOMPARE(TestDatabases::scalar(*volta, QStringLiteral("select count(*) from logsetor")).toInt64(),
+                     std::int64_t(1));
         }
         QVERIFY2(proprio.stop(&why), qPrintable(why));
     }

@@ -2,6 +2,11 @@
 
 #include <QtTest>
 
+#include <QElapsedTimer>
+#include <QThread>
+#include <csignal>
+#include <sys/types.h>
+
 #include "data/UdtmdPrinc.h"
 #include "framework/db/Connection.h"
 
@@ -174,6 +179,27 @@ bool PrivateTestServer::start(QString* why) {
 
 bool PrivateTestServer::stop(QString* why) {
     return run(QStringLiteral("stop"), why);
+}
+
+bool PrivateTestServer::signal(int signalNumber, QString* why) {
+    QFile pidFile(dir_.filePath(QStringLiteral("server.pid")));
+    bool ok = pidFile.open(QIODevice::ReadOnly);
+    const qint64 pid = ok ? QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong(&ok) : 0;
+    if (!ok || pid <= 0 || ::kill(pid_t(pid), signalNumber) != 0) {
+        if (why)
+            *why = QStringLiteral("cannot signal the server of %1").arg(dir_.path());
+        return false;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (::kill(pid_t(pid), 0) == 0 && waited.elapsed() < 10000)
+        QThread::msleep(50);
+    if (::kill(pid_t(pid), 0) == 0) {
+        ::kill(pid_t(pid), SIGKILL); // ignored the request: it must not outlive the case
+        QThread::msleep(200);
+    }
+    running_ = false;
+    return true;
 }
 
 bool PrivateTestServer::resume(QString* why) {

@@ -108,6 +108,9 @@ public:
     bool start(QString* why = nullptr);
     // Stops it; its databases stay.
     bool stop(QString* why = nullptr);
+    // Ends it with a signal, as an operator or a crash would (TERM: it ends
+    // its attachments; KILL: it just goes); its databases stay.
+    bool signal(int signalNumber, QString* why = nullptr);
     // Starts it again on the databases it had.
     bool resume(QString* why = nullptr);
     bool running() const { return running_; }

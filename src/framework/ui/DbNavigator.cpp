@@ -13,7 +13,7 @@ DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto make = [this, row](QStyle::StandardPixmap icon, const QString& tip, void (Dataset::*move)()) {
+    auto make = [this, row](QStyle::StandardPixmap icon, const QString& tip, void (*move)(Dataset&)) {
         auto* b = new QToolButton(this);
         b->setIcon(style()->standardIcon(icon));
         b->setToolTip(tip);
@@ -23,10 +23,12 @@ DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent) {
         row->addWidget(b);
         return b;
     };
-    first_ = make(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeiro"), &Dataset::first);
-    prior_ = make(QStyle::SP_MediaSeekBackward, QStringLiteral("Anterior"), &Dataset::prior);
-    next_ = make(QStyle::SP_MediaSeekForward, QStringLiteral("Próximo"), &Dataset::next);
-    last_ = make(QStyle::SP_MediaSkipForward, QStringLiteral("Último"), &Dataset::last);
+    // Plain functions rather than member pointers: GCC 12's -fsanitize=vptr
+    // misreads a member-pointer call made inside a lambda.
+    first_ = make(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeiro"), [](Dataset& d) { d.first(); });
+    prior_ = make(QStyle::SP_MediaSeekBackward, QStringLiteral("Anterior"), [](Dataset& d) { d.prior(); });
+    next_ = make(QStyle::SP_MediaSeekForward, QStringLiteral("Próximo"), [](Dataset& d) { d.next(); });
+    last_ = make(QStyle::SP_MediaSkipForward, QStringLiteral("Último"), [](Dataset& d) { d.last(); });
     refresh();
 }
 
@@ -42,9 +44,9 @@ void DbNavigator::setDataset(Dataset* dataset) {
     refresh();
 }
 
-void DbNavigator::run(void (Dataset::*move)()) {
+void DbNavigator::run(void (*move)(Dataset&)) {
     if (dataset_)
-        guarded(this, [this, move] { (dataset_->*move)(); });
+        guarded(this, [this, move] { move(*dataset_); });
     refresh();
 }
 

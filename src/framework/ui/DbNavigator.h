@@ -22,7 +22,7 @@ public:
 
 private:
     void refresh();
-    void run(void (Dataset::*move)());
+    void run(void (*move)(Dataset&));
 
     Dataset* dataset_ = nullptr;
     QToolButton* first_;

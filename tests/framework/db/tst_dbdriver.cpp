@@ -329,7 +329,9 @@ private slots:
         auto other = connect();
         other->startTransaction();
         TestDatabases::exec(*other, QStringLiteral("update projeto set proj_obs = 'ocupado'"));
-        // A waiting transaction would block here until the test times out.
+        // A waiting transaction would block here until the other one ends.
+        QElapsedTimer relogio;
+        relogio.start();
         try {
             TestDatabases::exec(*conn, QStringLiteral("update projeto set proj_obs = 'eu'"));
             QFAIL("updated a row another transaction holds");
@@ -337,6 +339,7 @@ private slots:
             QVERIFY2(e.isLockConflict(), qPrintable(e.message()));
             QVERIFY2(e.message().contains(QStringLiteral("concurrent")), qPrintable(e.message()));
         }
+        QVERIFY2(relogio.elapsed() < 2000, "the update waited for the other transaction instead of failing at once");
         other->rollback();
     }
 
