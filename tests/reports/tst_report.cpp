@@ -147,6 +147,98 @@ private slots:
         dbs.reset();
     }
 
+    // Hostile rows on the laid-out page: within a row no two texts overlap,
+    // and every text stays inside the band and inside its row.
+    void nadaSobrepostoNemForaDaFaixa_data() {
+        QTest::addColumn<Value>("valor");
+        QTest::addColumn<Value>("data");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("descricao");
+        const Value dia = quando(2011, 3, 31);
+        const QString nomeLongo = QString(80, QLatin1Char('W'));
+        const QString descricao = QStringLiteral("Estudo");
+        QTest::newRow("ten thousand") << reais(1000000) << dia << QStringLiteral("ANA") << descricao;
+        QTest::newRow("demo amount") << reais(11825040) << dia << QStringLiteral("ANA") << descricao;
+        QTest::newRow("hundreds of millions") << reais(99999999999) << dia << QStringLiteral("ANA") << descricao;
+        QTest::newRow("column's largest") << reais(999999999999999) << dia << QStringLiteral("ANA") << descricao;
+        QTest::newRow("dates with times") << reais(150025) << quando(2011, 12, 31, 23, 59, 59) << QStringLiteral("ANA")
+                                          << descricao;
+        QTest::newRow("longest name and description")
+            << reais(999999999999999) << quando(2011, 12, 31, 23, 59, 59) << nomeLongo
+            << QString(4000, QLatin1Char('M')) + QStringLiteral("\n") + QString(255, QLatin1Char('W'));
+    }
+    void nadaSobrepostoNemForaDaFaixa() {
+        QFETCH(Value, valor);
+        QFETCH(Value, data);
+        QFETCH(QString, nome);
+        QFETCH(QString, descricao);
+        coordenador(QStringLiteral("0000001"), nome);
+        projeto(2010, 1, 1, QStringLiteral("0000001"), descricao, data, data, valor, data);
+        QVERIFY(imprime());
+        const double esquerda = 10, direita = 10 + 277;
+        QRectF linha;
+        std::vector<PrintedItem> textos;
+        auto confere = [&] {
+            for (size_t a = 0; a < textos.size(); ++a) {
+                const QRectF& r = textos[a].rect;
+                QVERIFY2(r.left() >= esquerda - 1e-6 && r.right() <= direita + 1e-6,
+                         qPrintable(QStringLiteral("%1 \"%2\" leaves the band").arg(textos[a].element, textos[a].text)));
+                QVERIFY2(r.top() >= linha.top() - 1e-6 && r.top() < linha.bottom(),
+                         qPrintable(QStringLiteral("%1 leaves its row").arg(textos[a].element)));
+                for (size_t b = a + 1; b < textos.size(); ++b)
+                    QVERIFY2(textos[a].element == textos[b].element || !r.intersects(textos[b].rect),
+                             qPrintable(QStringLiteral("%1 \"%2\" overprints %3 \"%4\"")
+                                            .arg(textos[a].element, textos[a].text, textos[b].element, textos[b].text)));
+            }
+        };
+        int linhas = 0;
+        for (const auto& pagina : impresso.itens) {
+            for (const PrintedItem& it : pagina) {
+                if (it.band != QLatin1String("DetailBand1"))
+                    continue;
+                if (it.kind == PrintedItem::Kind::Fill && it.element.isEmpty()) {
+                    confere();
+                    textos.clear();
+                    linha = it.rect;
+                    ++linhas;
+                } else if (it.kind == PrintedItem::Kind::Text) {
+                    textos.push_back(it);
+                }
+            }
+            confere();
+            textos.clear();
+        }
+        QVERIFY(linhas >= 1);
+        const QString valorImpresso = impresso.textos(QStringLiteral("QRDBText6")).value(0);
+        QVERIFY2(valorImpresso.endsWith(valor.toDecimal().toString(QLocale(), 2)), qPrintable(valorImpresso)); // no digit lost
+    }
+
+    // A description with more lines than a page holds goes on over the next
+    // pages, under the column headings, in its row's colour, counted once.
+    void linhaMaiorQueAPaginaContinua() {
+        coordenador(QStringLiteral("0000001"), QStringLiteral("ANA"));
+        QStringList linhas;
+        for (int i = 1; i <= 150; ++i)
+            linhas << QStringLiteral("linha %1").arg(i);
+        projeto(2010, 1, 1, QStringLiteral("0000001"), linhas.join(QLatin1Char('\n')), quando(2010, 1, 1),
+                quando(2010, 12, 31), reais(100), quando(2010, 1, 1));
+        projeto(2010, 2, 1, QStringLiteral("0000001"), QStringLiteral("curta"), quando(2010, 1, 1), quando(2010, 12, 31),
+                reais(100), quando(2010, 1, 1));
+        QVERIFY(imprime());
+        QVERIFY(impresso.paginas >= 3);
+        QStringList esperadas = linhas;
+        esperadas << QStringLiteral("curta");
+        QCOMPARE(impresso.textos(QStringLiteral("QRDBText3")), esperadas); // every line once, in order
+        for (int p = 0; p < impresso.paginas; ++p)
+            QCOMPARE(impresso.textos(p, QStringLiteral("QRLabel4")), QStringList{"Descrição Projeto"});
+        const QList<QColor> cores = impresso.coresDasLinhas();
+        QVERIFY(cores.size() >= 4);
+        for (int i = 1; i < cores.size() - 1; ++i)
+            QCOMPARE(cores[i], cores[0]); // the pieces of the long row keep its colour
+        QVERIFY(cores.last() != cores[0]);
+        QCOMPARE(impresso.textos(QStringLiteral("QRSysData1")), QStringList{"2"});
+    }
+
     void abreComValoresIniciais() {
         QCOMPARE(janela->windowTitle(), QStringLiteral("Relatório de Projetos Cadastrados"));
         QCOMPARE(janela->tipoEscolhido(), 0);

@@ -1,5 +1,7 @@
 #include "BandReport.h"
 
+#include <QLocale>
+
 #include <QFontMetricsF>
 
 #include "TextFit.h"
@@ -104,7 +106,13 @@ void BandReport::layout() {
     alturas.reserve(rows_.size());
     for (const DetailRow& r : rows_)
         alturas.push_back(r.height);
-    pages_ = Pagination::plan(h, alturas);
+    // A row taller than a page is cut between the lines of its tallest field.
+    double passo = 0;
+    if (detalhe)
+        for (const ReportElement& e : detalhe->elements())
+            if (e.sizing == ReportElement::Sizing::Lines)
+                passo = std::max(passo, TextFit::lineHeightMm(TextFit::font(e.fontFamily, e.pointSize, e.bold)));
+    pages_ = Pagination::plan(h, alturas, passo);
     laidOut_ = true;
 }
 
@@ -123,13 +131,34 @@ void BandReport::addElementItems(std::vector<PrintedItem>& items, const ReportBa
     }
     if (texto.isEmpty())
         return;
-    const QFont f = TextFit::font(e.fontFamily, e.pointSize, e.bold);
+    QFont f = TextFit::font(e.fontFamily, e.pointSize, e.bold);
     const double lh = TextFit::lineHeightMm(f);
     const bool fixo = e.sizing == ReportElement::Sizing::Lines;
-    double largura = fixo ? e.width : 0;
-    if (!fixo)
+    auto maisLarga = [&texto](const QFont& fonte) {
+        double l = 0;
         for (const QString& t : texto)
-            largura = std::max(largura, TextFit::widthMm(f, t));
+            l = std::max(l, TextFit::widthMm(fonte, t));
+        return l;
+    };
+    double largura = fixo ? e.width : maisLarga(f);
+    if (!fixo && e.room > 0 && largura > e.room && e.currency) {
+        const QString simbolo = QLocale().currencySymbol(QLocale::CurrencySymbol) + QLatin1Char(' ');
+        for (QString& t : texto)
+            t.remove(simbolo);
+        largura = maisLarga(f);
+    }
+    if (!fixo && e.room > 0 && largura > e.room) {
+        // Gives way to its neighbours: smaller, then cut to its room.
+        for (double p = e.pointSize - 0.5; p >= ReportElement::kMinPointSize && largura > e.room; p -= 0.5) {
+            f = TextFit::font(e.fontFamily, p, e.bold);
+            largura = maisLarga(f);
+        }
+        if (largura > e.room) {
+            for (QString& t : texto)
+                t = TextFit::fitLine(f, t, e.room);
+            largura = std::min(maisLarga(f), e.room);
+        }
+    }
     double esquerda = marginLeft + e.x;
     if (!fixo && e.align == ReportElement::Align::Right)
         esquerda = marginLeft + e.x - largura;
@@ -170,6 +199,7 @@ std::vector<PrintedItem> BandReport::pageItems(int page) const {
             continue;
         const double topo = marginTop + p.top;
         const QRectF area(marginLeft, topo, bandWidth(), p.height);
+        const size_t antes = items.size();
         const DetailRow* row = p.detail >= 0 ? &rows_[size_t(p.detail)] : nullptr;
         const QColor cor = row ? row->color : b->color;
         if (cor.isValid()) {
@@ -193,7 +223,15 @@ std::vector<PrintedItem> BandReport::pageItems(int page) const {
         if (b->lineBottom)
             linha(area.bottom());
         for (size_t i = 0; i < b->elements().size(); ++i)
-            addElementItems(items, *b, b->elements()[i], row ? row->lines[i] : QStringList(), topo, page);
+            addElementItems(items, *b, b->elements()[i], row ? row->lines[i] : QStringList(), topo - p.offset, page);
+        if (row && (p.offset > 0 || p.height < row->height - 1e-6)) {
+            // A piece of a row cut over pages: only the lines that start in it.
+            const auto fora = [&area](const PrintedItem& it) {
+                return it.kind != PrintedItem::Kind::Line && !it.element.isEmpty() &&
+                       (it.rect.top() < area.top() - 1e-6 || it.rect.top() >= area.bottom() - 1e-6);
+            };
+            items.erase(std::remove_if(items.begin() + long(antes), items.end(), fora), items.end());
+        }
     }
     return items;
 }

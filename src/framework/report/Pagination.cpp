@@ -1,19 +1,24 @@
 #include "Pagination.h"
 
+#include <cmath>
+
 namespace fw {
 
 namespace {
 constexpr double kFolga = 1e-6; // rounding of heights added up in millimetres
+// A cut row's lines start a little below its top: room kept above the footer
+// so the last line of a piece never touches it.
+constexpr double kMargemDoCorte = 0.5;
 }
 
-std::vector<Pagination::Page> Pagination::plan(const Heights& h, const std::vector<double>& details) {
+std::vector<Pagination::Page> Pagination::plan(const Heights& h, const std::vector<double>& details, double lineStep) {
     std::vector<Page> pages;
     const double bottom = h.page - h.pageFooter; // where the page footer starts
     double y = 0;
     int rowsOnPage = 0;
 
-    auto put = [&](BandKind kind, int detail, double height) {
-        pages.back().push_back({kind, detail, y, height});
+    auto put = [&](BandKind kind, int detail, double height, double offset = 0) {
+        pages.back().push_back({kind, detail, y, height, offset});
         y += height;
     };
     auto startPage = [&](bool first) {
@@ -32,12 +37,27 @@ std::vector<Pagination::Page> Pagination::plan(const Heights& h, const std::vect
 
     startPage(true);
     for (size_t i = 0; i < details.size(); ++i) {
-        // A row taller than a whole page still goes on a page of its own.
         if (y + details[i] > bottom + kFolga && rowsOnPage > 0) {
             endPage();
             startPage(false);
         }
-        put(BandKind::Detail, int(i), details[i]);
+        // A row taller than what a page holds goes on over the next pages,
+        // each piece a whole number of lines, the last one ending the row.
+        double left = details[i];
+        double offset = 0;
+        while (y + left > bottom + kFolga) {
+            double piece = bottom - y - kMargemDoCorte;
+            if (lineStep > 0)
+                piece = std::floor(piece / lineStep + kFolga) * lineStep;
+            if (piece <= kFolga)
+                break; // not one line fits even a page of its own: the rest goes here as it is
+            put(BandKind::Detail, int(i), piece, offset);
+            offset += piece;
+            left -= piece;
+            endPage();
+            startPage(false);
+        }
+        put(BandKind::Detail, int(i), left, offset);
         ++rowsOnPage;
     }
     if (h.summary > 0) {

@@ -38,6 +38,12 @@ public:
     double x = 0;
     double top = 0;
     double width = 0; // fixed width of a Lines element
+    // The room an automatic element may take (0: no limit). A wider text
+    // gives way rather than print over its neighbours: an amount first drops
+    // its currency symbol, then the text is printed smaller, down to
+    // kMinPointSize, and only what still does not fit is cut.
+    double room = 0;
+    static constexpr double kMinPointSize = 4;
     Align align = Align::Left;
     Sizing sizing = Sizing::Automatic;
     bool currency = false; // a decimal field printed as a currency amount

@@ -10,8 +10,9 @@ using fw::TextFit;
 
 namespace {
 
-// A page plan written as text: T title, H column header, a row's index,
-// S summary, F page footer; pages separated by " | ".
+// A page plan written as text: T title, H column header, a row's index (with
+// "'" when the piece continues the row from an earlier page), S summary,
+// F page footer; pages separated by " | ".
 QString descreve(const std::vector<Pagination::Page>& pages) {
     QStringList paginas;
     for (const Pagination::Page& p : pages) {
@@ -25,7 +26,7 @@ QString descreve(const std::vector<Pagination::Page>& pages) {
                 bandas << QStringLiteral("H");
                 break;
             case BandKind::Detail:
-                bandas << QString::number(b.detail);
+                bandas << QString::number(b.detail) + (b.offset > 0 ? QStringLiteral("'") : QString());
                 break;
             case BandKind::Summary:
                 bandas << QStringLiteral("S");
@@ -52,20 +53,24 @@ private slots:
     // fill from 30 (first page) or 10 (later pages) down to 90.
     void paginacao_data() {
         QTest::addColumn<QList<double>>("linhas");
+        QTest::addColumn<double>("passo"); // a printed line's height
         QTest::addColumn<QString>("plano");
-        QTest::newRow("no rows") << QList<double>{} << "T H S F";
-        QTest::newRow("rows and summary fit") << QList<double>{20, 20} << "T H 0 1 S F";
+        QTest::newRow("no rows") << QList<double>{} << 0.0 << "T H S F";
+        QTest::newRow("rows and summary fit") << QList<double>{20, 20} << 0.0 << "T H 0 1 S F";
         QTest::newRow("exactly full page, summary moves on")
-            << QList<double>{20, 20, 20} << "T H 0 1 2 F | H S F";
+            << QList<double>{20, 20, 20} << 0.0 << "T H 0 1 2 F | H S F";
         QTest::newRow("row that does not fit goes to the next page")
-            << QList<double>{25, 25, 15} << "T H 0 1 F | H 2 S F";
-        QTest::newRow("three pages") << QList<double>{30, 30, 40, 40, 30, 20, 10}
+            << QList<double>{25, 25, 15} << 0.0 << "T H 0 1 F | H 2 S F";
+        QTest::newRow("three pages") << QList<double>{30, 30, 40, 40, 30, 20, 10} << 0.0
                                      << "T H 0 1 F | H 2 3 F | H 4 5 6 S F";
-        QTest::newRow("row taller than a page stands alone")
-            << QList<double>{10, 150, 10} << "T H 0 F | H 1 F | H 2 S F";
+        QTest::newRow("row taller than a page goes on over the next")
+            << QList<double>{10, 150, 10} << 0.0 << "T H 0 F | H 1 F | H 1' F | H 2 S F";
+        QTest::newRow("row taller than two pages, cut between lines")
+            << QList<double>{200} << 4.0 << "T H 0 F | H 0' F | H 0' S F";
     }
     void paginacao() {
         QFETCH(QList<double>, linhas);
+        QFETCH(double, passo);
         QFETCH(QString, plano);
         Pagination::Heights h;
         h.page = 100;
@@ -73,14 +78,27 @@ private slots:
         h.columnHeader = 10;
         h.summary = 10;
         h.pageFooter = 10;
-        const auto pages = Pagination::plan(h, std::vector<double>(linhas.begin(), linhas.end()));
+        const auto pages = Pagination::plan(h, std::vector<double>(linhas.begin(), linhas.end()), passo);
         QCOMPARE(descreve(pages), plano);
+        // Every row is placed whole: its pieces add up to its height, each
+        // but the last a whole number of lines.
+        std::vector<double> posto(size_t(linhas.size()), 0.0);
+        for (const Pagination::Page& p : pages)
+            for (const Pagination::Placement& b : p)
+                if (b.kind == BandKind::Detail) {
+                    QCOMPARE(b.offset, posto[size_t(b.detail)]);
+                    posto[size_t(b.detail)] += b.height;
+                    if (passo > 0 && b.offset + b.height < linhas[b.detail] - 1e-9)
+                        QVERIFY(std::fabs(std::remainder(b.height, passo)) < 1e-9);
+                }
+        for (int i = 0; i < linhas.size(); ++i)
+            QVERIFY(std::fabs(posto[size_t(i)] - linhas[i]) < 1e-9);
         for (const Pagination::Page& p : pages) {
             // The footer sits at the bottom of every page, nothing runs into it.
             QCOMPARE(p.back().kind, BandKind::PageFooter);
             QCOMPARE(p.back().top, 90.0);
             for (const Pagination::Placement& b : p)
-                if (b.kind != BandKind::PageFooter && b.height <= 80)
+                if (b.kind != BandKind::PageFooter)
                     QVERIFY(b.top + b.height <= 90.0 + 1e-9);
         }
     }
