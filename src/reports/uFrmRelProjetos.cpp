@@ -3,6 +3,7 @@
 #include "data/UdtmdPrinc.h"
 #include "framework/db/DbError.h"
 #include "framework/report/ReportPreview.h"
+#include "framework/text/Windows1252.h"
 #include "framework/ui/WaitCursor.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
@@ -130,7 +131,32 @@ int TFrmRelProjetos::ordemEscolhida() const {
     return -1;
 }
 
+void TFrmRelProjetos::confereFiltro() {
+    auto recusa = [](QWidget* caixa, const QString& mensagem) {
+        caixa->setFocus();
+        throw fw::UserError(mensagem);
+    };
+    // What the server would refuse in its own words, or a filter that would
+    // silently drop a condition, is refused here in ours, naming the box.
+    // A whole number the year column cannot hold (text that is no number
+    // keeps its own message when the query is built).
+    const QString ano = ui_->anoprojeto->text();
+    bool numero = false;
+    const qlonglong valorAno = ano.trimmed().toLongLong(&numero);
+    if (!ano.isEmpty() && numero && (valorAno < 1 || valorAno > 9999))
+        recusa(ui_->anoprojeto, QStringLiteral("Ano Projeto inválido: \"%1\". Informe o ano com até quatro algarismos, "
+                                               "como 2010!")
+                                    .arg(ano.trimmed()));
+    const QString coordenador = ui_->coordenador->text();
+    if (coordenador.size() > kTamanhoNome)
+        recusa(ui_->coordenador, QStringLiteral("Coordenador: informe no máximo %1 caracteres!").arg(kTamanhoNome));
+    const QChar fora = fw::Windows1252::firstMissing(coordenador);
+    if (!fora.isNull())
+        recusa(ui_->coordenador, QStringLiteral("Coordenador: o caractere \"%1\" não existe nos nomes guardados!").arg(fora));
+}
+
 void TFrmRelProjetos::SpeedButton1Click() {
+    confereFiltro();
     fw::Query& q = principal_.QrRelProjetos;
     q.close();
     q.sql().clear();

@@ -30,6 +30,9 @@ public:
     void SpeedButton3Click();
 
 private:
+    // The coordinator's name as the users' table keeps it: 80 characters.
+    static constexpr int kTamanhoNome = 80;
+    void confereFiltro();
     QAbstractButton* itemTipo(int i) const;
     QAbstractButton* itemOrdem(int i) const;
 

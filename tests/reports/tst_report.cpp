@@ -239,6 +239,53 @@ private slots:
         QCOMPARE(impresso.textos(QStringLiteral("QRSysData1")), QStringList{"2"});
     }
 
+    // What would reach the server as its own English error, or silently drop
+    // a condition, is refused in words naming the box; no query is run.
+    void filtroRecusado_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("year too long") << "anoprojeto" << "99999"
+            << "Ano Projeto inválido: \"99999\". Informe o ano com até quatro algarismos, como 2010!";
+        QTest::newRow("coordinator too long") << "coordenador" << QString(81, QLatin1Char('A'))
+            << "Coordenador: informe no máximo 80 caracteres!";
+        QTest::newRow("character outside the code page") << "coordenador" << "JOÃO → SILVA"
+            << "Coordenador: o caractere \"→\" não existe nos nomes guardados!";
+    }
+    void filtroRecusado() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        auto* box = janela->findChild<QLineEdit*>(caixa);
+        QVERIFY(box);
+        box->setText(texto);
+        QVERIFY(!imprime());
+        QCOMPARE(dialogs->messages.last().text, mensagem);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QVERIFY(!principal->QrRelProjetos.isActive());
+    }
+
+    // A date typed with a two-digit year is read as the workstations read it
+    // and shown back with four digits, instead of being dropped from the filter.
+    void dataComAnoDeDoisAlgarismos_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QDate>("lida");
+        QTest::newRow("this century") << "01/03/10" << QDate(2010, 3, 1);
+        QTest::newRow("last of this century's window") << "31/12/29" << QDate(2029, 12, 31);
+        QTest::newRow("last century") << "1/3/95" << QDate(1995, 3, 1);
+    }
+    void dataComAnoDeDoisAlgarismos() {
+        QFETCH(QString, digitado);
+        QFETCH(QDate, lida);
+        ui()->DtCadInicio->setFocus();
+        QTest::keyClicks(ui()->DtCadInicio, digitado);
+        QTest::keyClick(ui()->DtCadInicio, Qt::Key_Tab);
+        QCOMPARE(ui()->DtCadInicio->date(), lida);
+        QCOMPARE(ui()->DtCadInicio->text(), QLocale().toString(lida, QLocale::ShortFormat));
+        QVERIFY(imprime());
+        QCOMPARE(principal->QrRelProjetos.param(QStringLiteral("datai2")).value().toDateTime().date, lida);
+    }
+
     void abreComValoresIniciais() {
         QCOMPARE(janela->windowTitle(), QStringLiteral("Relatório de Projetos Cadastrados"));
         QCOMPARE(janela->tipoEscolhido(), 0);

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace fw {
@@ -34,6 +35,12 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
     abre->setObjectName(QStringLiteral("abreCalendario"));
     abre->setToolTip(QStringLiteral("Calendário (Alt+Seta para baixo)"));
     connect(abre, &QAction::triggered, this, &DateBox::showCalendar);
+    // A date typed with a two-digit year is shown back with its four digits.
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        const QDate d = date();
+        if (d.isValid() && text().trimmed() != QLocale().toString(d, QLocale::ShortFormat))
+            setDate(d);
+    });
 
     popup_ = new QWidget(this, Qt::Popup);
     auto layout = new QVBoxLayout(popup_);
@@ -62,6 +69,16 @@ QDate DateBox::date() const {
     QDate d = loc.toDate(t, QLocale::ShortFormat);
     if (!d.isValid())
         d = loc.toDate(t, QStringLiteral("d/M/yyyy"));
+    if (!d.isValid()) {
+        // A two-digit year, as the workstations' regional settings read it:
+        // 00 to 29 in this century, 30 to 99 in the last one.
+        static const QRegularExpression curto(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2}$"));
+        if (curto.match(t).hasMatch()) {
+            d = loc.toDate(t, QStringLiteral("d/M/yy")); // Qt puts it in 1900-1999
+            if (d.isValid() && d.year() < 1930)
+                d = d.addYears(100);
+        }
+    }
     return d;
 }
 
