@@ -24,10 +24,8 @@ TFrmSenPad::TFrmSenPad(TDtMod& dtMod, QWidget* parent) : fw::FixedDialog(parent)
     ui_->ACS_MATRICULA->bind(&dtMod_.TblAcesso, QStringLiteral("ACS_MATRICULA"));
     ACS_MATRICULAChange();
 
-    // Plain lambdas, not member pointers: GCC 12's -fsanitize=vptr misreads a
-    // member-pointer call made inside a lambda.
-    auto liga = [this](QPushButton* b, std::function<void()> handler) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { fw::guarded(this, handler); });
+    auto liga = [this](QPushButton* origem, std::function<void()> handler) {
+        fw::connectGuarded(this, origem, &QPushButton::clicked, std::move(handler));
     };
     liga(ui_->BtnEditar, [this] { BtnEditarClick(); });
     liga(ui_->Btngravar, [this] { BtngravarClick(); });

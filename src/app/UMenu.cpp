@@ -52,10 +52,8 @@ QLabel* TFrmMenu::lbData() const {
 }
 
 void TFrmMenu::conectaMenu() {
-    // Plain lambdas, not member pointers: GCC 12's -fsanitize=vptr misreads a
-    // member-pointer call made inside a lambda.
-    auto liga = [this](QAction* acao, std::function<void()> handler) {
-        connect(acao, &QAction::triggered, this, [this, handler] { fw::guarded(this, handler); });
+    auto liga = [this](QAction* origem, std::function<void()> handler) {
+        fw::connectGuarded(this, origem, &QAction::triggered, std::move(handler));
     };
     liga(ui_->cadensino, [this] { cadensinoClick(); });
     liga(ui_->cadpesquisa, [this] { cadpesquisaClick(); });

@@ -82,10 +82,8 @@ TFrmCadProjeto::TFrmCadProjeto(TDtMdPrincipal& principal, TFrmCalend& calendario
 
     connect(ui_->PROJ_COORDENADOR, &fw::DbEdit::fieldTextChanged, this,
             [this] { fw::guarded(this, [this] { PROJ_COORDENADORChange(); }); });
-    // One plain lambda per button, not member pointers: GCC 12's -fsanitize=vptr
-    // misreads a member-pointer call made inside a lambda.
-    auto liga = [this](QPushButton* botao, std::function<void()> handler) {
-        connect(botao, &QPushButton::clicked, this, [this, handler] { fw::guarded(this, handler); });
+    auto liga = [this](QPushButton* origem, std::function<void()> handler) {
+        fw::connectGuarded(this, origem, &QPushButton::clicked, std::move(handler));
     };
     liga(ui_->Btn_cord, [this] { Btn_cordClick(); });
     liga(ui_->BtnData1, [this] { BtnData1Click(); });

@@ -1,15 +1,24 @@
 #pragma once
 
+#include <QObject>
+#include <QWidget>
 #include <functional>
 
 class QString;
-class QWidget;
 
 namespace fw {
 
 // Runs a handler; a refusal or a database error raised inside it is shown in
 // the error box and the rest of the handler is abandoned. Returns false then.
 bool guarded(QWidget* parent, const std::function<void()>& handler);
+
+// Runs a handler each time the signal comes, guarded as above. A plain
+// function rather than a member pointer: GCC 12's -fsanitize=vptr misreads a
+// member-pointer call made inside a lambda.
+template <typename Sender, typename Signal>
+void connectGuarded(QWidget* owner, Sender* sender, Signal signal, std::function<void()> handler) {
+    QObject::connect(sender, signal, owner, [owner, handler = std::move(handler)] { guarded(owner, handler); });
+}
 
 // For code Qt calls while it paints, lays out or scrolls (models, grids,
 // controls following a dataset): runs the call and, when it throws, shows the
