@@ -233,6 +233,7 @@ void TFrmRelProjetos::SpeedButton1Click() {
         q.prepare();
         q.open();
         relatorio.qtipo->caption = QStringLiteral("Projetos de ") + itemTipo(tipoEscolhido())->text();
+        relatorio.fileTitle = relatorio.qtipo->caption;
         relatorio.layout();
     }
     fw::ReportPreview previa(relatorio, this);

@@ -9,6 +9,9 @@
 #include "ui_uFrmRelProjetos.h"
 
 #include <QFileDialog>
+#include <QToolBar>
+#include <QFileInfo>
+#include <QAction>
 #include <QtTest>
 #include <memory>
 
@@ -594,6 +597,35 @@ private slots:
         QCOMPARE(impresso.item(QStringLiteral("QRDBText7"))->rect.left(), 10 + 258.8);
     }
 
+    // What the preview's buttons do: "Imprimir" asks printer, pages and copies
+    // first and prints nothing on Cancel; "Configurar impressora" only sets the
+    // page; the zoom is named once; the whole bar fits a 1366-pixel screen.
+    void botoesDaPrevia() {
+        coordenador(QStringLiteral("0000001"), QStringLiteral("MARIA LIMA"));
+        projeto(2009, 1, 1, "0000001", "A", quando(2009, 1, 1), quando(2009, 2, 1), reais(100), quando(2009, 1, 1));
+        naPrevia = [&](fw::ReportPreview& previa) {
+            QStringList abertas;
+            dialogs->onExec = [&](QDialog* d) {
+                abertas << d->objectName();
+                return int(QDialog::Rejected);
+            };
+            auto acao = [&](const QString& nome) {
+                QAction* a = previa.findChild<QAction*>(nome);
+                return a;
+            };
+            QVERIFY(acao(QStringLiteral("Imprimir")));
+            acao(QStringLiteral("Imprimir"))->trigger();
+            acao(QStringLiteral("Configurar impressora"))->trigger();
+            QCOMPARE(abertas, (QStringList{"Imprimir", "ConfigurarImpressora"}));
+            QVERIFY(!acao(QStringLiteral("100%")));
+            // The whole bar fits a 1366-pixel screen, less the window's frame.
+            auto* barra = previa.findChild<QToolBar*>();
+            QVERIFY2(barra->sizeHint().width() <= 1366 - 16, qPrintable(QString::number(barra->sizeHint().width())));
+        };
+        QVERIFY(imprime());
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
     void pdfDaPrevia() {
         coordenador(QStringLiteral("0000001"), QStringLiteral("MARIA LIMA"));
         projeto(2009, 1, 2, "0000001", "Pesquisa A", quando(2009, 1, 1), quando(2009, 2, 1), reais(100), quando(2009, 1, 1));
@@ -609,7 +641,11 @@ private slots:
                 salvar->selectFile(arquivo);
                 return int(QDialog::Accepted);
             };
+            QCOMPARE(QFileInfo(previa.suggestedPdfPath()).fileName(),
+                     QStringLiteral("Projetos de Pesquisa - %1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
             previa.savePdf();
+            // The next save starts in the folder just used.
+            QCOMPARE(QFileInfo(previa.suggestedPdfPath()).absolutePath(), QFileInfo(arquivo).absolutePath());
         };
         ui()->rgTipo1->click();
         QVERIFY(imprime());

@@ -32,6 +32,9 @@ public:
     double paperHeight = 210;
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
     QString documentName;
+    // The beginning of the file name a saved copy is offered under (the
+    // document's name when empty); the day's date follows it.
+    QString fileTitle;
 
     double bandWidth() const { return paperWidth - marginLeft - marginRight; }
     QPageLayout pageLayout() const;

@@ -9,12 +9,19 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -43,10 +50,17 @@ ReportPreview::ReportPreview(BandReport& report, QWidget* parent)
     auto acao = [this, barra](QStyle::StandardPixmap icone, const QString& texto, const QKeySequence& tecla,
                               std::function<void()> fazer) {
         QAction* a = barra->addAction(icone == QStyle::SP_CustomBase ? QIcon() : style()->standardIcon(icone), texto);
+        a->setObjectName(texto);
         if (!tecla.isEmpty())
             a->setShortcut(tecla);
         connect(a, &QAction::triggered, this, [this, fazer] { guarded(this, fazer); });
         return a;
+    };
+    // Buttons with an icon show only the icon (their name is the tool tip),
+    // so the whole bar, "Fechar" included, fits a 1366-pixel screen.
+    auto soIcone = [barra](QAction* a) {
+        if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(a)))
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     };
     primeira_ = acao(QStyle::SP_MediaSkipBackward, QStringLiteral("Primeira"), QKeySequence(Qt::CTRL | Qt::Key_Home),
                      [this] { showPage(0); });
@@ -66,9 +80,11 @@ ReportPreview::ReportPreview(BandReport& report, QWidget* parent)
     zoomLabel_->setContentsMargins(8, 0, 8, 0);
     barra->addWidget(zoomLabel_);
     acao(QStyle::SP_CustomBase, QStringLiteral("Zoom +"), QKeySequence::ZoomIn, [this] { setZoom(zoom() * 1.25); });
-    acao(QStyle::SP_CustomBase, QStringLiteral("100%"), QKeySequence(), [this] { setZoom(1.0); });
+    acao(QStyle::SP_CustomBase, QStringLiteral("Tamanho real"), QKeySequence(), [this] { setZoom(1.0); });
     acao(QStyle::SP_CustomBase, QStringLiteral("Largura da página"), QKeySequence(), [this] { fitWidth(); });
     acao(QStyle::SP_CustomBase, QStringLiteral("Página inteira"), QKeySequence(), [this] { fitPage(); });
+    for (QAction* a : {primeira_, anterior_, proxima_, ultima_})
+        soIcone(a);
     barra->addSeparator();
     acao(QStyle::SP_ComputerIcon, QStringLiteral("Configurar impressora"), QKeySequence(), [this] { printerSetup(); });
     acao(QStyle::SP_FileIcon, QStringLiteral("Imprimir"), QKeySequence::Print, [this] { printReport(); });
@@ -134,12 +150,24 @@ void ReportPreview::updateState() {
 }
 
 void ReportPreview::printerSetup() {
-    QPrintDialog dialogo(printer_.get(), this);
-    dialogo.setMinMax(1, report_.pageCount());
+    // Paper, orientation and printer for the next printing; nothing is printed.
+    QPageSetupDialog dialogo(printer_.get(), this);
+    dialogo.setObjectName(QStringLiteral("ConfigurarImpressora"));
     Dialogs::exec(&dialogo); // the choices stay with the printer
 }
 
 void ReportPreview::printReport() {
+    // Printer, pages and copies are chosen first; nothing prints on Cancel.
+    QPrintDialog dialogo(printer_.get(), this);
+    dialogo.setObjectName(QStringLiteral("Imprimir"));
+    dialogo.setMinMax(1, report_.pageCount());
+    dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage);
+    if (Dialogs::exec(&dialogo) != QDialog::Accepted)
+        return;
+    printChosen();
+}
+
+void ReportPreview::printChosen() {
     int primeira = 0;
     int ultima = report_.pageCount() - 1;
     if (printer_->printRange() == QPrinter::PageRange && printer_->fromPage() > 0) {
@@ -158,16 +186,39 @@ void ReportPreview::printReport() {
     QApplication::restoreOverrideCursor();
 }
 
+QString ReportPreview::lastPdfFolder_;
+
+QString ReportPreview::suggestedPdfPath() const {
+    // In the user's documents (or the folder last saved to in this run), under
+    // the report's title and the day: "Projetos de Pesquisa - 2026-12-12.pdf".
+    QString pasta = lastPdfFolder_;
+    if (pasta.isEmpty())
+        pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (pasta.isEmpty() || !QDir(pasta).exists())
+        pasta = QDir::homePath();
+    QString titulo = report_.fileTitle.isEmpty() ? report_.documentName : report_.fileTitle;
+    if (titulo.isEmpty())
+        titulo = QStringLiteral("Relatório");
+    titulo.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
+    return QDir(pasta).filePath(titulo + QStringLiteral(" - ") + QDate::currentDate().toString(Qt::ISODate) +
+                                QStringLiteral(".pdf"));
+}
+
 void ReportPreview::savePdf() {
-    QFileDialog dialogo(this, QStringLiteral("Salvar como PDF"), QString(), QStringLiteral("Arquivos PDF (*.pdf)"));
+    const QString sugerido = suggestedPdfPath();
+    QFileDialog dialogo(this, QStringLiteral("Salvar como PDF"), QFileInfo(sugerido).absolutePath(),
+                        QStringLiteral("Arquivos PDF (*.pdf)"));
     dialogo.setObjectName(QStringLiteral("SalvarPdf"));
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setDefaultSuffix(QStringLiteral("pdf"));
-    if (!report_.documentName.isEmpty())
-        dialogo.selectFile(report_.documentName + QStringLiteral(".pdf"));
+    // The file dialog asks before it writes over a file that is there.
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialogo.selectFile(sugerido);
     if (Dialogs::exec(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
-    savePdfTo(dialogo.selectedFiles().constFirst());
+    const QString escolhido = dialogo.selectedFiles().constFirst();
+    savePdfTo(escolhido);
+    lastPdfFolder_ = QFileInfo(escolhido).absolutePath();
 }
 
 void ReportPreview::savePdfTo(const QString& path) {

@@ -31,14 +31,22 @@ public:
     void setZoom(double zoom);
     void fitWidth();
     void fitPage();
+    // Paper and printer for the next printing, without printing.
     void printerSetup();
+    // The print dialog (printer, pages, copies), then what was chosen.
     void printReport();
+    // Prints the pages the printer's settings choose, without asking.
+    void printChosen();
+    // Where "Salvar PDF" offers to save.
+    QString suggestedPdfPath() const;
     void savePdf();
     // The PDF file the report goes to; a file dialog asks when not given.
     void savePdfTo(const QString& path);
 
 private:
     void updateState();
+
+    static QString lastPdfFolder_; // the folder last saved to in this run
 
     BandReport& report_;
     std::unique_ptr<QPrinter> printer_;
