@@ -69,9 +69,7 @@ void CachedQuery::checkStored(Row& row) {
         const int column = fieldIndex(columns[i].name);
         if (column < 0)
             continue;
-        Value& read = row.original[size_t(column)];
-        if (read.holds<BlobId>())
-            read = readBlob(read.get<BlobId>(), fieldDef(column).type);
+        Value& read = row.original[size_t(column)]; // memos were read with the row
         if (!sameValue(read, stored[i])) {
             changed = true;
             read = stored[i];

@@ -230,13 +230,6 @@ Value Dataset::resolved(Row& row, int column) {
     return v;
 }
 
-void Dataset::resolveBlobs() {
-    for (Row& row : rows_)
-        for (int c = 0; c < fieldCount(); ++c)
-            if (row.values[size_t(c)].holds<BlobId>())
-                resolved(row, c);
-}
-
 Value Dataset::valueAt(int row, int column) {
     if (!ensureRow(row) || column < 0 || column >= fieldCount())
         return Value();

@@ -105,8 +105,6 @@ protected:
     void deactivate();
     void setState(State state);
     Value resolved(Row& row, int column);
-    // Reads every memo of the rows read so far, while their transaction lasts.
-    void resolveBlobs();
     bool ensureRow(int row);
     std::vector<Row>& rows() { return rows_; }
     int nextChangeOrder() { return ++changeCounter_; }

@@ -129,13 +129,12 @@ Value Query::readBlob(const BlobId& id, FieldType type) {
 }
 
 void Query::drainBeforeTransactionEnds() {
-    // A cursor of the explicit transaction dies with it, and so do the blob
-    // ids it delivered: read the rest, memos included, first. A failure is
-    // the transaction's failure, reported to whoever ends it.
+    // A cursor of the explicit transaction dies with it: read the rest (each
+    // row with its memos) first. A failure is the transaction's failure,
+    // reported to whoever ends it.
     if (!source_ || !source_->cursorInExplicitTransaction())
         return;
     recordCount();
-    resolveBlobs();
 }
 
 void Query::setUpdateTable(const QString& table, const QStringList& keyFields) {

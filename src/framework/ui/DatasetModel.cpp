@@ -134,13 +134,15 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole)
         return QVariant();
-    QVariant text;
-    guardedLater([&] {
+    // Called for every cell painted: guarded without building a wrapper.
+    try {
         const Value v = dataset_->valueAt(index.row(), field);
         const Column& c = columns_[size_t(index.column())];
-        text = c.display ? c.display(v) : defaultText(def, v);
-    });
-    return text;
+        return c.display ? c.display(v) : defaultText(def, v);
+    } catch (const std::exception&) {
+        reportLater(currentErrorText());
+        return QVariant();
+    }
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -23,16 +23,24 @@ QString textOf(const DbError& e) {
 
 } // namespace
 
+QString currentErrorText() {
+    try {
+        throw;
+    } catch (const UserError& e) {
+        return e.message();
+    } catch (const DbError& e) {
+        return textOf(e);
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+}
+
 bool guarded(QWidget* parent, const std::function<void()>& handler) {
     try {
         handler();
         return true;
-    } catch (const UserError& e) {
-        Dialogs::error(parent, e.message());
-    } catch (const DbError& e) {
-        Dialogs::error(parent, textOf(e));
-    } catch (const std::exception& e) {
-        Dialogs::error(parent, QString::fromLocal8Bit(e.what()));
+    } catch (const std::exception&) {
+        Dialogs::error(parent, currentErrorText());
     }
     // A wait cursor set by the abandoned handler must not outlive it.
     while (QApplication::overrideCursor())
@@ -55,12 +63,8 @@ bool guardedLater(const std::function<void()>& call) {
     try {
         call();
         return true;
-    } catch (const UserError& e) {
-        reportLater(e.message());
-    } catch (const DbError& e) {
-        reportLater(textOf(e));
-    } catch (const std::exception& e) {
-        reportLater(QString::fromLocal8Bit(e.what()));
+    } catch (const std::exception&) {
+        reportLater(currentErrorText());
     }
     return false;
 }

@@ -30,4 +30,8 @@ bool guardedLater(const std::function<void()>& call);
 // text pending already is not shown twice.
 void reportLater(const QString& text);
 
+// Inside a catch block for std::exception: the text the error box shows for
+// the exception being handled (for a lost connection, what to do about it too).
+QString currentErrorText();
+
 } // namespace fw

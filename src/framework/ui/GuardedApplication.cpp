@@ -7,10 +7,14 @@ namespace fw {
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
-    bool handled = false;
-    // The box waits until the event is over: the error may come from painting.
-    guardedLater([&] { handled = QApplication::notify(receiver, event); });
-    return handled;
+    // Every event passes here: no wrapper is built around it. The box waits
+    // until the event is over, since the error may come from painting.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception&) {
+        reportLater(currentErrorText());
+        return false;
+    }
 }
 
 } // namespace fw
