@@ -437,9 +437,10 @@ Bench::Result Bench::report() {
     int pages = 0, rows = 0;
     std::vector<double> layouts, pdfs;
     prog.dialogs.onExec = [&](QDialog* d) {
-        layoutMs = msSince(c);
         auto* previa = qobject_cast<fw::ReportPreview*>(d);
         check(previa, "no preview");
+        previa->finishLayout();
+        layoutMs = msSince(c);
         QElapsedTimer p;
         p.start();
         previa->report().writePdf(pdf);

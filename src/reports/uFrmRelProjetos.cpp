@@ -234,8 +234,8 @@ void TFrmRelProjetos::SpeedButton1Click() {
         q.open();
         relatorio.qtipo->caption = QStringLiteral("Projetos de ") + itemTipo(tipoEscolhido())->text();
         relatorio.fileTitle = relatorio.qtipo->caption;
-        relatorio.layout();
     }
+    // The preview lays the report out while it is open.
     fw::ReportPreview previa(relatorio, this);
     previa.setWindowState(Qt::WindowMaximized);
     fw::Dialogs::exec(&previa);

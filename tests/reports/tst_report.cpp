@@ -9,6 +9,7 @@
 #include "ui_uFrmRelProjetos.h"
 
 #include <QFileDialog>
+#include <QPushButton>
 #include <QToolBar>
 #include <QFileInfo>
 #include <QAction>
@@ -129,6 +130,7 @@ private slots:
             auto previa = qobject_cast<fw::ReportPreview*>(d);
             if (!previa)
                 return int(QDialog::Rejected);
+            previa->finishLayout();
             fw::BandReport& r = previa->report();
             impresso.paginas = r.pageCount();
             for (int p = 0; p < r.pageCount(); ++p)
@@ -659,6 +661,86 @@ private slots:
         QCOMPARE(impresso.textos(0, QStringLiteral("qtipo")), QStringList{"Projetos de Pesquisa"});
         QCOMPARE(impresso.textos(QStringLiteral("QRDBText3")), (QStringList{"Pesquisa A", "Pesquisa B"}));
         QCOMPARE(impresso.textos(QStringLiteral("QRSysData1")), QStringList{"2"});
+    }
+
+    // A long report opens on its first page while later rows are still being
+    // read; printing and saving wait for the whole report; Cancelar stops it.
+    void previaEmPassos() {
+        coordenador(QStringLiteral("0000001"), QStringLiteral("ANA"));
+        for (int i = 1; i <= 90; ++i)
+            projeto(2010, i, 1, QStringLiteral("0000001"), QStringLiteral("P%1").arg(i), quando(2010, 1, 1),
+                    quando(2010, 12, 31), reais(100), quando(2010, 1, 1));
+        bool conferido = false;
+        auto confere = [&](fw::ReportPreview& previa) {
+            fw::BandReport& r = previa.report();
+            QAction* salvar = previa.findChild<QAction*>(QStringLiteral("Salvar PDF"));
+            auto* cancelar = previa.findChild<QPushButton*>(QStringLiteral("CancelarMontagem"));
+            QVERIFY(!r.laidOut());
+            r.layoutSome(40);
+            QVERIFY(!r.laidOut());
+            QVERIFY(r.pageCount() >= 1);
+            QVERIFY(!r.pageItems(0).empty());
+            QVERIFY(!salvar->isEnabled());
+            QVERIFY(cancelar->isVisibleTo(&previa));
+            previa.finishLayout();
+            QCOMPARE(r.detailCount(), 90);
+            QVERIFY(r.pageCount() >= 3);
+            QVERIFY(salvar->isEnabled());
+            QVERIFY(!cancelar->isVisibleTo(&previa));
+            conferido = true;
+        };
+        dialogs->onExec = [&](QDialog* d) {
+            if (auto previa = qobject_cast<fw::ReportPreview*>(d))
+                confere(*previa);
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(imprime());
+        QVERIFY(conferido);
+
+        // Cancelar closes the preview before the report is whole.
+        bool rejeitada = false;
+        dialogs->onExec = [&](QDialog* d) {
+            auto previa = qobject_cast<fw::ReportPreview*>(d);
+            if (!previa)
+                return int(QDialog::Rejected);
+            connect(previa, &QDialog::rejected, [&] { rejeitada = true; });
+            previa->findChild<QPushButton*>(QStringLiteral("CancelarMontagem"))->click();
+            return previa->result();
+        };
+        QVERIFY(imprime());
+        QVERIFY(rejeitada);
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    // A PDF is written whole or not at all: stopped half way, it leaves the
+    // file that was there as it was and nothing beside it.
+    void pdfInterrompidoNaoDeixaMeioArquivo() {
+        coordenador(QStringLiteral("0000001"), QStringLiteral("ANA"));
+        for (int i = 1; i <= 60; ++i)
+            projeto(2010, i, 1, QStringLiteral("0000001"), QStringLiteral("P%1").arg(i), quando(2010, 1, 1),
+                    quando(2010, 12, 31), reais(100), quando(2010, 1, 1));
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("relatorio.pdf"));
+        naPrevia = [&](fw::ReportPreview& previa) {
+            QFile antigo(arquivo);
+            QVERIFY(antigo.open(QIODevice::WriteOnly));
+            antigo.write("antigo");
+            antigo.close();
+            int paginas = 0;
+            QVERIFY(!previa.report().writePdf(arquivo, [&](int feitas, int) {
+                paginas = feitas;
+                return feitas < 1;
+            }));
+            QCOMPARE(paginas, 1);
+            QFile depois(arquivo);
+            QVERIFY(depois.open(QIODevice::ReadOnly));
+            QCOMPARE(depois.readAll(), QByteArray("antigo"));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"relatorio.pdf"});
+            QVERIFY(previa.report().writePdf(arquivo));
+            QVERIFY(QFileInfo(arquivo).size() > 1000);
+        };
+        QVERIFY(imprime());
+        QVERIFY(dialogs->messages.isEmpty());
     }
 
     void erroDoBancoNaoMostraPrevia() {

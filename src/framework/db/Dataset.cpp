@@ -32,6 +32,7 @@ QStringList Dataset::fieldNames() const {
 void Dataset::activate(std::vector<FieldDef> defs) {
     defs_ = std::move(defs);
     rows_.clear();
+    firstKept_ = 0;
     allFetched_ = false;
     state_ = State::Browse;
     ensureRow(0);
@@ -47,6 +48,7 @@ void Dataset::deactivate() {
     if (state_ == State::Inactive)
         return;
     rows_.clear();
+    firstKept_ = 0;
     current_ = -1;
     eof_ = bof_ = true;
     allFetched_ = true;
@@ -58,6 +60,7 @@ void Dataset::deactivate() {
 void Dataset::resetRows(std::vector<Row> rows, bool allFetched) {
     rows_ = std::move(rows);
     allFetched_ = allFetched;
+    firstKept_ = 0;
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
@@ -131,9 +134,19 @@ void Dataset::checkBrowse(const char* what) const {
                           .arg(objectName(), QLatin1String(what)));
 }
 
+void Dataset::checkKept(int row) const {
+    if (row < firstKept_)
+        throw DbError(QStringLiteral("%1: a unidirectional dataset cannot go back to row %2").arg(objectName()).arg(row));
+}
+
 void Dataset::setCurrent(int row) {
     if (row == current_)
         return;
+    if (row >= 0)
+        checkKept(row);
+    if (unidirectional_)
+        for (; firstKept_ < row; ++firstKept_)
+            rows_[size_t(firstKept_)] = Row();
     current_ = row;
     emit currentChanged(current_);
 }
@@ -217,6 +230,8 @@ bool Dataset::locate(const QStringList& fields, const std::vector<Value>& values
 }
 
 Value Dataset::resolved(Row& row, int column) {
+    if (row.values.empty() && unidirectional_)
+        throw DbError(QStringLiteral("%1: a unidirectional dataset cannot go back to a row it let go").arg(objectName()));
     Value& v = row.values.at(size_t(column));
     if (v.holds<BlobId>()) {
         const BlobId id = v.get<BlobId>();

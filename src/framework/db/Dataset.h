@@ -51,6 +51,12 @@ public:
     int recordCount();         // reads every row
 
     // Locates the first row whose fields equal the values; reads on as needed.
+    // Forward only: a row is let go once the cursor moves past it, so a
+    // result read once from start to end (a report) is never held whole.
+    // Going back to a row let go throws.
+    void setUnidirectional(bool on) { unidirectional_ = on; }
+    bool unidirectional() const { return unidirectional_; }
+
     bool locate(const QStringList& fields, const std::vector<Value>& values);
 
     // Values for grids: any fetched row, memo text read on demand.
@@ -116,7 +122,7 @@ protected:
 private:
     void setCurrent(int row);
     void checkBrowse(const char* what) const;
-    void fillEof();
+    void checkKept(int row) const;
 
     Connection& connection_;
     State state_ = State::Inactive;
@@ -126,6 +132,8 @@ private:
     bool eof_ = true;
     bool bof_ = true;
     bool allFetched_ = true;
+    bool unidirectional_ = false;
+    int firstKept_ = 0; // rows before it were let go (unidirectional)
     Row buffer_;
     int changeCounter_ = 0;
 };

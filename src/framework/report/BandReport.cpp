@@ -12,12 +12,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <algorithm>
 
 namespace fw {
 
 namespace {
-constexpr double kLinha = 0.25; // width of the lines along band edges, mm
+constexpr double kLineWidth = 0.25; // width of the lines along band edges, mm
 }
 
 BandReport::BandReport(Dataset& data, QObject* parent) : QObject(parent), data_(data) {}
@@ -25,9 +26,9 @@ BandReport::BandReport(Dataset& data, QObject* parent) : QObject(parent), data_(
 BandReport::~BandReport() = default;
 
 QPageLayout BandReport::pageLayout() const {
-    const QPageSize tamanho(QSizeF(std::min(paperWidth, paperHeight), std::max(paperWidth, paperHeight)),
+    const QPageSize size(QSizeF(std::min(paperWidth, paperHeight), std::max(paperWidth, paperHeight)),
                             QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
-    return QPageLayout(tamanho, paperWidth > paperHeight ? QPageLayout::Landscape : QPageLayout::Portrait,
+    return QPageLayout(size, paperWidth > paperHeight ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -62,125 +63,192 @@ ReportElement* BandReport::element(const QString& name) {
     return nullptr;
 }
 
-void BandReport::layout() {
-    rows_.clear();
-    ReportBand* detalhe = band(BandKind::Detail);
-    if (detalhe && data_.isActive()) {
-        for (data_.first(); !data_.eof(); data_.next()) {
-            if (detalhe->beforePrint)
-                detalhe->beforePrint(*detalhe);
-            DetailRow row;
-            row.color = detalhe->color;
-            double cresce = 0;
-            for (const ReportElement& e : detalhe->elements()) {
-                QStringList linhas;
-                if (e.kind() == ReportElement::Kind::DataField) {
-                    linhas = e.fieldLines(data_);
-                    if (e.sizing == ReportElement::Sizing::Lines) {
-                        const QFont f = TextFit::font(e.fontFamily, e.pointSize, e.bold);
-                        for (QString& l : linhas)
-                            l = TextFit::fitLine(f, l, e.width);
-                        cresce = std::max(cresce, (linhas.size() - 1) * TextFit::lineHeightMm(f));
-                    } else {
-                        linhas = QStringList{linhas.join(QLatin1Char(' '))};
-                    }
-                }
-                row.lines.push_back(linhas);
-            }
-            row.height = detalhe->height + cresce;
-            rows_.push_back(std::move(row));
-        }
-    }
+const std::vector<Pagination::Page>& BandReport::pages() const {
+    static const std::vector<Pagination::Page> none;
+    return plan_ ? plan_->pages() : none;
+}
 
+namespace {
+
+// Stored lines of a text: "\r\n", "\n" and "\r" each end one.
+int lineCount(const QString& text) {
+    int n = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 == text.size() || text.at(i + 1) != QLatin1Char('\n'))))
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+void BandReport::layout() {
+    startLayout();
+    while (!layoutSome(1000)) {
+    }
+}
+
+void BandReport::startLayout() {
+    rows_.clear();
+    rows_.shrink_to_fit();
     Pagination::Heights h;
     h.page = paperHeight - marginTop - marginBottom;
-    auto altura = [this](BandKind k) {
+    auto heightOf = [this](BandKind k) {
         const ReportBand* b = bandOf(k);
         return b ? b->height : 0.0;
     };
-    h.title = altura(BandKind::Title);
-    h.columnHeader = altura(BandKind::ColumnHeader);
-    h.summary = altura(BandKind::Summary);
-    h.pageFooter = altura(BandKind::PageFooter);
-    std::vector<double> alturas;
-    alturas.reserve(rows_.size());
-    for (const DetailRow& r : rows_)
-        alturas.push_back(r.height);
+    h.title = heightOf(BandKind::Title);
+    h.columnHeader = heightOf(BandKind::ColumnHeader);
+    h.summary = heightOf(BandKind::Summary);
+    h.pageFooter = heightOf(BandKind::PageFooter);
     // A row taller than a page is cut between the lines of its tallest field.
-    double passo = 0;
-    if (detalhe)
-        for (const ReportElement& e : detalhe->elements())
+    double lineStep = 0;
+    if (const ReportBand* detail = bandOf(BandKind::Detail))
+        for (const ReportElement& e : detail->elements())
             if (e.sizing == ReportElement::Sizing::Lines)
-                passo = std::max(passo, TextFit::lineHeightMm(TextFit::font(e.fontFamily, e.pointSize, e.bold)));
-    pages_ = Pagination::plan(h, alturas, passo);
-    laidOut_ = true;
+                lineStep = std::max(lineStep, TextFit::lineHeightMm(TextFit::font(e.fontFamily, e.pointSize, e.bold)));
+    plan_.emplace(h, lineStep);
+    if (bandOf(BandKind::Detail) && data_.isActive()) {
+        // Each row is read once; the dataset need not keep what was read.
+        data_.setUnidirectional(true);
+        data_.first();
+    }
+}
+
+bool BandReport::layoutSome(int rows) {
+    if (!plan_)
+        startLayout();
+    if (plan_->finished())
+        return true;
+    ReportBand* detail = band(BandKind::Detail);
+    if (detail && data_.isActive()) {
+        std::vector<double> lineHeights;
+        for (const ReportElement& e : detail->elements())
+            lineHeights.push_back(e.sizing == ReportElement::Sizing::Lines
+                                      ? TextFit::lineHeightMm(TextFit::font(e.fontFamily, e.pointSize, e.bold))
+                                      : 0.0);
+        for (int n = 0; n < rows && !data_.eof(); ++n) {
+            if (detail->beforePrint)
+                detail->beforePrint(*detail);
+            DetailRow row;
+            row.color = detail->color;
+            double grows = 0;
+            QString texts;
+            bool firstField = true;
+            for (size_t i = 0; i < detail->elements().size(); ++i) {
+                const ReportElement& e = detail->elements()[i];
+                if (e.kind() != ReportElement::Kind::DataField)
+                    continue;
+                const QString text = e.fieldText(data_);
+                if (!firstField)
+                    texts += QLatin1Char(kFieldEnd);
+                firstField = false;
+                texts += text;
+                grows = std::max(grows, (lineCount(text) - 1) * lineHeights[i]);
+            }
+            row.texts = texts.toUtf8();
+            row.texts.squeeze(); // the conversion reserves three bytes a character
+            row.height = detail->height + grows;
+            plan_->addDetail(row.height);
+            rows_.push_back(std::move(row));
+            data_.next();
+        }
+        if (!data_.eof())
+            return false;
+    }
+    plan_->finish();
+    return true;
+}
+
+std::vector<QStringList> BandReport::detailLines(const DetailRow& row, const ReportBand& band) const {
+    std::vector<QStringList> lines;
+    const QStringList texts = QString::fromUtf8(row.texts).split(QLatin1Char(kFieldEnd));
+    qsizetype next = 0;
+    for (const ReportElement& e : band.elements()) {
+        if (e.kind() != ReportElement::Kind::DataField) {
+            lines.emplace_back();
+            continue;
+        }
+        QStringList l = ReportElement::lines(next < texts.size() ? texts.at(next) : QString());
+        ++next;
+        if (e.sizing == ReportElement::Sizing::Lines) {
+            const QFont f = TextFit::font(e.fontFamily, e.pointSize, e.bold);
+            for (QString& line : l)
+                line = TextFit::fitLine(f, line, e.width);
+        } else {
+            l = QStringList{l.join(QLatin1Char(' '))};
+        }
+        lines.push_back(std::move(l));
+    }
+    return lines;
 }
 
 void BandReport::addElementItems(std::vector<PrintedItem>& items, const ReportBand& band, const ReportElement& e,
                                  const QStringList& lines, double bandTop, int page) const {
-    QStringList texto = lines;
+    QStringList text = lines;
     switch (e.kind()) {
     case ReportElement::Kind::Label:
-        texto = QStringList{e.caption};
+        text = QStringList{e.caption};
         break;
     case ReportElement::Kind::SysData:
-        texto = QStringList{QString::number(e.sys == ReportElement::SysData::PageNumber ? page + 1 : detailCount())};
+        text = QStringList{QString::number(e.sys == ReportElement::SysData::PageNumber ? page + 1 : detailCount())};
         break;
     case ReportElement::Kind::DataField:
         break;
     }
-    if (texto.isEmpty())
+    if (text.isEmpty())
         return;
     QFont f = TextFit::font(e.fontFamily, e.pointSize, e.bold);
     const double lh = TextFit::lineHeightMm(f);
-    const bool fixo = e.sizing == ReportElement::Sizing::Lines;
-    auto maisLarga = [&texto](const QFont& fonte) {
-        double l = 0;
-        for (const QString& t : texto)
-            l = std::max(l, TextFit::widthMm(fonte, t));
-        return l;
+    const bool fixedWidth = e.sizing == ReportElement::Sizing::Lines;
+    auto widest = [&text](const QFont& font) {
+        double w = 0;
+        for (const QString& t : text)
+            w = std::max(w, TextFit::widthMm(font, t));
+        return w;
     };
-    double largura = fixo ? e.width : maisLarga(f);
-    if (!fixo && e.room > 0 && largura > e.room && e.currency) {
-        const QString simbolo = QLocale().currencySymbol(QLocale::CurrencySymbol) + QLatin1Char(' ');
-        for (QString& t : texto)
-            t.remove(simbolo);
-        largura = maisLarga(f);
+    double width = fixedWidth ? e.width : widest(f);
+    if (!fixedWidth && e.room > 0 && width > e.room && e.currency) {
+        const QString symbol = QLocale().currencySymbol(QLocale::CurrencySymbol) + QLatin1Char(' ');
+        for (QString& t : text)
+            t.remove(symbol);
+        width = widest(f);
     }
-    if (!fixo && e.room > 0 && largura > e.room) {
+    if (!fixedWidth && e.room > 0 && width > e.room) {
         // Gives way to its neighbours: smaller, then cut to its room.
-        for (double p = e.pointSize - 0.5; p >= ReportElement::kMinPointSize && largura > e.room; p -= 0.5) {
+        for (double p = e.pointSize - 0.5; p >= ReportElement::kMinPointSize && width > e.room; p -= 0.5) {
             f = TextFit::font(e.fontFamily, p, e.bold);
-            largura = maisLarga(f);
+            width = widest(f);
         }
-        if (largura > e.room) {
-            for (QString& t : texto)
+        if (width > e.room) {
+            for (QString& t : text)
                 t = TextFit::fitLine(f, t, e.room);
-            largura = std::min(maisLarga(f), e.room);
+            width = std::min(widest(f), e.room);
         }
     }
-    double esquerda = marginLeft + e.x;
-    if (!fixo && e.align == ReportElement::Align::Right)
-        esquerda = marginLeft + e.x - largura;
+    double left = marginLeft + e.x;
+    if (!fixedWidth && e.align == ReportElement::Align::Right)
+        left = marginLeft + e.x - width;
     else if (e.align == ReportElement::Align::BandCenter)
-        esquerda = marginLeft + (bandWidth() - largura) / 2;
-    const double topo = bandTop + e.top;
+        left = marginLeft + (bandWidth() - width) / 2;
+    const double top = bandTop + e.top;
 
     if (e.background.isValid()) {
-        PrintedItem fundo;
-        fundo.kind = PrintedItem::Kind::Fill;
-        fundo.rect = QRectF(esquerda, topo, largura, lh * texto.size());
-        fundo.color = e.background;
-        fundo.band = band.name();
-        fundo.element = e.name();
-        items.push_back(fundo);
+        PrintedItem fill;
+        fill.kind = PrintedItem::Kind::Fill;
+        fill.rect = QRectF(left, top, width, lh * text.size());
+        fill.color = e.background;
+        fill.band = band.name();
+        fill.element = e.name();
+        items.push_back(fill);
     }
-    for (int i = 0; i < texto.size(); ++i) {
+    for (int i = 0; i < text.size(); ++i) {
         PrintedItem t;
         t.kind = PrintedItem::Kind::Text;
-        t.rect = QRectF(esquerda, topo + i * lh, largura, lh);
+        t.rect = QRectF(left, top + i * lh, width, lh);
         t.color = e.color;
-        t.text = texto.at(i);
+        t.text = text.at(i);
         t.font = f;
         t.alignRight = e.align == ReportElement::Align::Right;
         t.band = band.name();
@@ -193,24 +261,24 @@ std::vector<PrintedItem> BandReport::pageItems(int page) const {
     std::vector<PrintedItem> items;
     if (page < 0 || page >= pageCount())
         return items;
-    for (const Pagination::Placement& p : pages_[size_t(page)]) {
+    for (const Pagination::Placement& p : plan_->pages()[size_t(page)]) {
         const ReportBand* b = bandOf(p.kind);
         if (!b)
             continue;
-        const double topo = marginTop + p.top;
-        const QRectF area(marginLeft, topo, bandWidth(), p.height);
-        const size_t antes = items.size();
+        const double top = marginTop + p.top;
+        const QRectF area(marginLeft, top, bandWidth(), p.height);
+        const size_t before = items.size();
         const DetailRow* row = p.detail >= 0 ? &rows_[size_t(p.detail)] : nullptr;
-        const QColor cor = row ? row->color : b->color;
-        if (cor.isValid()) {
-            PrintedItem fundo;
-            fundo.kind = PrintedItem::Kind::Fill;
-            fundo.rect = area;
-            fundo.color = cor;
-            fundo.band = b->name();
-            items.push_back(fundo);
+        const QColor color = row ? row->color : b->color;
+        if (color.isValid()) {
+            PrintedItem fill;
+            fill.kind = PrintedItem::Kind::Fill;
+            fill.rect = area;
+            fill.color = color;
+            fill.band = b->name();
+            items.push_back(fill);
         }
-        auto linha = [&](double y) {
+        auto line = [&](double y) {
             PrintedItem l;
             l.kind = PrintedItem::Kind::Line;
             l.rect = QRectF(area.left(), y, area.width(), 0);
@@ -219,18 +287,19 @@ std::vector<PrintedItem> BandReport::pageItems(int page) const {
             items.push_back(l);
         };
         if (b->lineTop)
-            linha(area.top());
+            line(area.top());
         if (b->lineBottom)
-            linha(area.bottom());
+            line(area.bottom());
+        const std::vector<QStringList> lines = row ? detailLines(*row, *b) : std::vector<QStringList>();
         for (size_t i = 0; i < b->elements().size(); ++i)
-            addElementItems(items, *b, b->elements()[i], row ? row->lines[i] : QStringList(), topo - p.offset, page);
+            addElementItems(items, *b, b->elements()[i], row ? lines[i] : QStringList(), top - p.offset, page);
         if (row && (p.offset > 0 || p.height < row->height - 1e-6)) {
             // A piece of a row cut over pages: only the lines that start in it.
-            const auto fora = [&area](const PrintedItem& it) {
+            const auto outside = [&area](const PrintedItem& it) {
                 return it.kind != PrintedItem::Kind::Line && !it.element.isEmpty() &&
                        (it.rect.top() < area.top() - 1e-6 || it.rect.top() >= area.bottom() - 1e-6);
             };
-            items.erase(std::remove_if(items.begin() + long(antes), items.end(), fora), items.end());
+            items.erase(std::remove_if(items.begin() + long(before), items.end(), outside), items.end());
         }
     }
     return items;
@@ -238,30 +307,43 @@ std::vector<PrintedItem> BandReport::pageItems(int page) const {
 
 void BandReport::paintPage(QPainter& painter, int page) const {
     painter.save();
-    const double escalaX = painter.device()->logicalDpiX() / 25.4 / TextFit::kUnitsPerMm;
-    const double escalaY = painter.device()->logicalDpiY() / 25.4 / TextFit::kUnitsPerMm;
-    painter.scale(escalaX, escalaY);
+    const double scaleX = painter.device()->logicalDpiX() / 25.4 / TextFit::kUnitsPerMm;
+    const double scaleY = painter.device()->logicalDpiY() / 25.4 / TextFit::kUnitsPerMm;
+    painter.scale(scaleX, scaleY);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double u = TextFit::kUnitsPerMm;
-    auto emUnidades = [u](const QRectF& r) { return QRectF(r.x() * u, r.y() * u, r.width() * u, r.height() * u); };
+    auto inUnits = [u](const QRectF& r) { return QRectF(r.x() * u, r.y() * u, r.width() * u, r.height() * u); };
+    // Font and pen are set only when they change: each change costs the PDF
+    // a new graphics state.
+    std::optional<QFont> font;
+    std::optional<QPen> pen;
+    auto usePen = [&](const QPen& p) {
+        if (!pen || *pen != p) {
+            painter.setPen(p);
+            pen = p;
+        }
+    };
     for (const PrintedItem& it : pageItems(page)) {
         switch (it.kind) {
         case PrintedItem::Kind::Fill:
-            painter.fillRect(emUnidades(it.rect), it.color);
+            painter.fillRect(inUnits(it.rect), it.color);
             break;
         case PrintedItem::Kind::Line:
-            painter.setPen(QPen(it.color, kLinha * u));
+            usePen(QPen(it.color, kLineWidth * u));
             painter.drawLine(QPointF(it.rect.left() * u, it.rect.top() * u), QPointF(it.rect.right() * u, it.rect.top() * u));
             break;
         case PrintedItem::Kind::Text: {
-            painter.setFont(it.font);
-            painter.setPen(it.color);
+            if (!font || *font != it.font) {
+                painter.setFont(it.font);
+                font = it.font;
+            }
+            usePen(QPen(it.color));
             // Drawn at its baseline: the rectangle-and-flags form lays every
             // item out again, which dominated writing a long report.
-            const QFontMetricsF metricas = painter.fontMetrics();
-            const QRectF r = emUnidades(it.rect);
-            const double x = it.alignRight ? r.right() - metricas.horizontalAdvance(it.text) : r.left();
-            painter.drawText(QPointF(x, r.top() + metricas.ascent()), it.text);
+            const QFontMetricsF metrics = painter.fontMetrics();
+            const QRectF r = inUnits(it.rect);
+            const double x = it.alignRight ? r.right() - metrics.horizontalAdvance(it.text) : r.left();
+            painter.drawText(QPointF(x, r.top() + metrics.ascent()), it.text);
             break;
         }
         }
@@ -269,25 +351,40 @@ void BandReport::paintPage(QPainter& painter, int page) const {
     painter.restore();
 }
 
-void BandReport::print(QPrinter& printer, int first, int last) const {
+bool BandReport::paintPages(QPagedPaintDevice& device, QPainter& painter, int first, int last,
+                            const Progress& progress) const {
+    for (int p = first; p <= last; ++p) {
+        if (progress && !progress(p - first, last - first + 1))
+            return false;
+        if (p > first)
+            device.newPage();
+        paintPage(painter, p);
+    }
+    if (progress)
+        progress(last - first + 1, last - first + 1);
+    return true;
+}
+
+bool BandReport::print(QPrinter& printer, int first, int last, const Progress& progress) const {
     printer.setFullPage(true);
     printer.setPageLayout(pageLayout());
     printer.setDocName(documentName);
     QPainter painter;
     if (!painter.begin(&printer))
         throw UserError(QStringLiteral("Não foi possível imprimir!"));
-    first = std::max(first, 0);
-    last = std::min(last, pageCount() - 1);
-    for (int p = first; p <= last; ++p) {
-        if (p > first)
-            printer.newPage();
-        paintPage(painter, p);
-    }
+    const bool done = paintPages(printer, painter, std::max(first, 0), std::min(last, pageCount() - 1), progress);
+    if (!done)
+        printer.abort();
     painter.end();
+    return done;
 }
 
-void BandReport::writePdf(const QString& path) const {
-    QPdfWriter pdf(path);
+bool BandReport::writePdf(const QString& path, const Progress& progress) const {
+    // Written beside the file and put in its place only when whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(path));
+    QPdfWriter pdf(&file);
     pdf.setPageLayout(pageLayout());
     pdf.setResolution(600);
     pdf.setTitle(documentName);
@@ -295,12 +392,15 @@ void BandReport::writePdf(const QString& path) const {
     QPainter painter;
     if (!painter.begin(&pdf))
         throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(path));
-    for (int p = 0; p < pageCount(); ++p) {
-        if (p > 0)
-            pdf.newPage();
-        paintPage(painter, p);
-    }
+    const bool done = paintPages(pdf, painter, 0, pageCount() - 1, progress);
     painter.end();
+    if (!done) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(path));
+    return true;
 }
 
 } // namespace fw

@@ -6,9 +6,12 @@
 
 #include <QObject>
 #include <QPageLayout>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -17,10 +20,12 @@ namespace fw {
 class Dataset;
 
 // A band report over a dataset: page set-up in millimetres, bands of each
-// kind with their elements. layout() walks the dataset once from its first
-// row to its last (running the detail band's hook before each row and
-// fitting each row's fields) and works out the pages; after that any page
-// can be painted, as often as needed, on any painter.
+// kind with their elements. The layout walks the dataset once, forward only,
+// from its first row to its last (running the detail band's hook before each
+// row) and keeps of each row only its printed texts, its height and its
+// colour, so the dataset lets every row go once it is read; pages are worked
+// out as the rows come. A page can be painted, as often as needed, on any
+// painter, as soon as no later row can change it.
 class BandReport : public QObject {
     Q_OBJECT
 public:
@@ -44,11 +49,23 @@ public:
     ReportBand* band(BandKind kind);
     ReportElement* element(const QString& name);
 
+    // The whole layout at once.
     void layout();
-    bool laidOut() const { return laidOut_; }
-    int pageCount() const { return int(pages_.size()); }
+    // The layout in steps: startLayout(), then layoutSome() until it says
+    // the last row was placed.
+    void startLayout();
+    bool layoutSome(int rows);
+    bool layoutStarted() const { return plan_.has_value(); }
+    bool laidOut() const { return plan_ && plan_->finished(); }
+    // The pages ready to be shown: while rows are still coming, all but the
+    // one being filled.
+    int pageCount() const { return plan_ ? plan_->completePages() : 0; }
+    // Rows placed so far; all of them once laid out.
     int detailCount() const { return int(rows_.size()); }
-    const std::vector<Pagination::Page>& pages() const { return pages_; }
+    const std::vector<Pagination::Page>& pages() const;
+
+    // Tells how far a long job got (pages done, of how many); false stops it.
+    using Progress = std::function<bool(int done, int total)>;
 
     // What a page shows (0 is the first page), in millimetres from the paper's corner.
     std::vector<PrintedItem> pageItems(int page) const;
@@ -56,27 +73,34 @@ public:
     // paper's corner at the painter's origin.
     void paintPage(QPainter& painter, int page) const;
 
-    // Pages first to last (0-based, inclusive) on a printer already set up.
-    void print(QPrinter& printer, int first, int last) const;
-    // Throws UserError when the file cannot be written.
-    void writePdf(const QString& path) const;
+    // Pages first to last (0-based, inclusive) on a printer already set up;
+    // false when stopped by the progress (the printer's job is then aborted).
+    bool print(QPrinter& printer, int first, int last, const Progress& progress = {}) const;
+    // The file is written whole or not at all: false when stopped by the
+    // progress, an earlier file of that name then left as it was. Throws
+    // UserError when the file cannot be written.
+    bool writePdf(const QString& path, const Progress& progress = {}) const;
 
 private:
+    // What a detail row keeps once read: the display text of each data
+    // field of the band, in the band's order, as UTF-8 joined by kFieldEnd.
     struct DetailRow {
-        QColor color;
+        QByteArray texts;
         double height = 0;
-        std::vector<QStringList> lines; // per element of the detail band
+        QColor color;
     };
+    static constexpr char kFieldEnd = '\x1f';
 
     const ReportBand* bandOf(BandKind kind) const;
+    std::vector<QStringList> detailLines(const DetailRow& row, const ReportBand& band) const;
     void addElementItems(std::vector<PrintedItem>& items, const ReportBand& band, const ReportElement& element,
                          const QStringList& lines, double bandTop, int page) const;
+    bool paintPages(QPagedPaintDevice& device, QPainter& painter, int first, int last, const Progress& progress) const;
 
     Dataset& data_;
     std::vector<std::unique_ptr<ReportBand>> bands_;
     std::vector<DetailRow> rows_;
-    std::vector<Pagination::Page> pages_;
-    bool laidOut_ = false;
+    std::optional<Pagination> plan_;
 };
 
 } // namespace fw

@@ -25,18 +25,19 @@ ReportElement ReportElement::sysData(const QString& name, SysData what) {
     return e;
 }
 
-QStringList ReportElement::fieldLines(Dataset& data) const {
+QString ReportElement::fieldText(Dataset& data) const {
     const Field f = data.field(field);
     if (f.isNull())
-        return {QString()};
-    QString text;
+        return QString();
     if (currency && (f.type() == FieldType::Decimal || f.type() == FieldType::Integer ||
                      f.type() == FieldType::SmallInt || f.type() == FieldType::BigInt))
-        text = f.asDecimal().toCurrencyString(QLocale(), 2);
-    else
-        text = f.asString();
-    static const QRegularExpression quebra(QStringLiteral("\r\n|\n|\r"));
-    return text.split(quebra);
+        return f.asDecimal().toCurrencyString(QLocale(), 2);
+    return f.asString();
+}
+
+QStringList ReportElement::lines(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    return text.split(lineBreak);
 }
 
 } // namespace fw

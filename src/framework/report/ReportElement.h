@@ -54,8 +54,10 @@ public:
     QColor color = Qt::black;
     QColor background; // invalid: transparent
 
-    // The field's display text, split at its line breaks.
-    QStringList fieldLines(Dataset& data) const;
+    // The display text of the field in the dataset's current row.
+    QString fieldText(Dataset& data) const;
+    // A text split at its line breaks.
+    static QStringList lines(const QString& text);
 
 private:
     Kind kind_;

@@ -4,12 +4,19 @@
 #include "ReportPageView.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
+#include "framework/ui/WaitCursor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -39,8 +46,8 @@ ReportPreview::ReportPreview(BandReport& report, QWidget* parent)
                                                  : QStringLiteral("Visualização - ") + report.documentName);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    if (!report_.laidOut())
-        report_.layout();
+    if (!report_.layoutStarted())
+        report_.startLayout();
     printer_->setPageLayout(report_.pageLayout());
     printer_->setFullPage(true);
     printer_->setDocName(report_.documentName);
@@ -87,8 +94,10 @@ ReportPreview::ReportPreview(BandReport& report, QWidget* parent)
         soIcone(a);
     barra->addSeparator();
     acao(QStyle::SP_ComputerIcon, QStringLiteral("Configurar impressora"), QKeySequence(), [this] { printerSetup(); });
-    acao(QStyle::SP_FileIcon, QStringLiteral("Imprimir"), QKeySequence::Print, [this] { printReport(); });
-    acao(QStyle::SP_DialogSaveButton, QStringLiteral("Salvar PDF"), QKeySequence::Save, [this] { savePdf(); });
+    needWholeReport_.push_back(
+        acao(QStyle::SP_FileIcon, QStringLiteral("Imprimir"), QKeySequence::Print, [this] { printReport(); }));
+    needWholeReport_.push_back(
+        acao(QStyle::SP_DialogSaveButton, QStringLiteral("Salvar PDF"), QKeySequence::Save, [this] { savePdf(); }));
     barra->addSeparator();
     acao(QStyle::SP_DialogCloseButton, QStringLiteral("Fechar"), QKeySequence(), [this] { accept(); });
 
@@ -98,12 +107,60 @@ ReportPreview::ReportPreview(BandReport& report, QWidget* parent)
     area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     area_->setWidget(view_);
 
+    // While the report is being laid out: how far it got, and a way to stop.
+    layoutBar_ = new QWidget(this);
+    auto linhaProgresso = new QHBoxLayout(layoutBar_);
+    linhaProgresso->setContentsMargins(8, 4, 8, 4);
+    layoutLabel_ = new QLabel(layoutBar_);
+    auto ocupado = new QProgressBar(layoutBar_);
+    ocupado->setRange(0, 0); // how many rows are coming is not known until the last is read
+    ocupado->setMaximumWidth(240);
+    auto cancelar = new QPushButton(QStringLiteral("Cancelar"), layoutBar_);
+    cancelar->setObjectName(QStringLiteral("CancelarMontagem"));
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    linhaProgresso->addWidget(layoutLabel_);
+    linhaProgresso->addWidget(ocupado);
+    linhaProgresso->addWidget(cancelar);
+    linhaProgresso->addStretch();
+
     auto layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(barra);
     layout->addWidget(area_);
+    layout->addWidget(layoutBar_);
     resize(1100, 800);
+    updateState();
+    if (!report_.laidOut())
+        QTimer::singleShot(0, this, &ReportPreview::layoutStep);
+}
+
+void ReportPreview::layoutStep() {
+    if (report_.laidOut())
+        return;
+    // A slice of rows at a time, short enough to keep the window answering.
+    QElapsedTimer slice;
+    slice.start();
+    bool done = false;
+    const bool ok = guarded(this, [&] {
+        while (!done && slice.elapsed() < 50)
+            done = report_.layoutSome(200);
+    });
+    if (!ok) {
+        reject(); // the error was shown; there is no whole report to show
+        return;
+    }
+    updateState();
+    if (!done)
+        QTimer::singleShot(0, this, &ReportPreview::layoutStep);
+}
+
+void ReportPreview::finishLayout() {
+    if (report_.laidOut())
+        return;
+    WaitCursor espera;
+    while (!report_.layoutSome(1000)) {
+    }
     updateState();
 }
 
@@ -141,7 +198,14 @@ void ReportPreview::fitPage() {
 
 void ReportPreview::updateState() {
     const int n = report_.pageCount();
-    pagina_->setText(QStringLiteral("Página %1 de %2").arg(page() + 1).arg(n));
+    const bool pronto = report_.laidOut();
+    pagina_->setText(QStringLiteral("Página %1 de %2").arg(std::min(page() + 1, std::max(n, 1))).arg(n));
+    layoutBar_->setVisible(!pronto);
+    layoutLabel_->setText(QStringLiteral("Preparando o relatório: %1 linhas, %2 páginas prontas")
+                              .arg(QLocale().toString(report_.detailCount()), QLocale().toString(n)));
+    for (QAction* a : needWholeReport_)
+        a->setEnabled(pronto);
+    view_->update();
     zoomLabel_->setText(QStringLiteral("%1%").arg(qRound(zoom() * 100)));
     primeira_->setEnabled(page() > 0);
     anterior_->setEnabled(page() > 0);
@@ -157,6 +221,7 @@ void ReportPreview::printerSetup() {
 }
 
 void ReportPreview::printReport() {
+    finishLayout();
     // Printer, pages and copies are chosen first; nothing prints on Cancel.
     QPrintDialog dialogo(printer_.get(), this);
     dialogo.setObjectName(QStringLiteral("Imprimir"));
@@ -168,6 +233,7 @@ void ReportPreview::printReport() {
 }
 
 void ReportPreview::printChosen() {
+    finishLayout();
     int primeira = 0;
     int ultima = report_.pageCount() - 1;
     if (printer_->printRange() == QPrinter::PageRange && printer_->fromPage() > 0) {
@@ -176,14 +242,24 @@ void ReportPreview::printChosen() {
     } else if (printer_->printRange() == QPrinter::CurrentPage) {
         primeira = ultima = page();
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        report_.print(*printer_, primeira, ultima);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    withProgress(QStringLiteral("Imprimir"), QStringLiteral("Imprimindo..."), [&](const BandReport::Progress& progresso) {
+        return report_.print(*printer_, primeira, ultima, progresso);
+    });
+}
+
+template <typename Job> bool ReportPreview::withProgress(const QString& title, const QString& caption, Job job) {
+    finishLayout();
+    QProgressDialog progresso(caption, QStringLiteral("Cancelar"), 0, 1, this);
+    progresso.setObjectName(QStringLiteral("Progresso"));
+    progresso.setWindowTitle(title);
+    progresso.setWindowModality(Qt::WindowModal);
+    progresso.setMinimumDuration(500);
+    progresso.setAutoReset(false);
+    return job([&progresso](int feitas, int total) {
+        progresso.setMaximum(total);
+        progresso.setValue(feitas); // a window-modal progress answers its Cancel here
+        return !progresso.wasCanceled();
+    });
 }
 
 QString ReportPreview::lastPdfFolder_;
@@ -217,19 +293,14 @@ void ReportPreview::savePdf() {
     if (Dialogs::exec(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
     const QString escolhido = dialogo.selectedFiles().constFirst();
-    savePdfTo(escolhido);
+    if (!savePdfTo(escolhido))
+        return;
     lastPdfFolder_ = QFileInfo(escolhido).absolutePath();
 }
 
-void ReportPreview::savePdfTo(const QString& path) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        report_.writePdf(path);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+bool ReportPreview::savePdfTo(const QString& path) {
+    return withProgress(QStringLiteral("Salvar PDF"), QStringLiteral("Gravando %1...").arg(QFileInfo(path).fileName()),
+                        [&](const BandReport::Progress& progresso) { return report_.writePdf(path, progresso); });
 }
 
 } // namespace fw

@@ -2,9 +2,11 @@
 
 #include <QDialog>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QPrinter;
+class QProgressBar;
 class QScrollArea;
 class QAction;
 
@@ -14,8 +16,10 @@ class BandReport;
 class ReportPageView;
 
 // The preview of a report: page navigation, zoom, printer set-up, printing
-// and saving as PDF. The report is laid out once when the preview is made;
-// pages are painted only as they are shown.
+// and saving as PDF. The report is laid out while the preview is open, a
+// slice at a time between events: the first page shows as soon as it is
+// ready, the pages that follow are added as they are, and "Cancelar" stops
+// it and closes the preview. Pages are painted only as they are shown.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +30,9 @@ public:
     int page() const;
     double zoom() const;
     QPrinter& printer() { return *printer_; }
+
+    // Lays out what is left at once (printing and saving wait for it too).
+    void finishLayout();
 
     void showPage(int page);
     void setZoom(double zoom);
@@ -40,11 +47,14 @@ public:
     // Where "Salvar PDF" offers to save.
     QString suggestedPdfPath() const;
     void savePdf();
-    // The PDF file the report goes to; a file dialog asks when not given.
-    void savePdfTo(const QString& path);
+    // Writes the PDF file; false when cancelled (nothing written then).
+    bool savePdfTo(const QString& path);
 
 private:
+    void layoutStep();
     void updateState();
+    // A progress window for a long job over pages; false once cancelled.
+    template <typename Job> bool withProgress(const QString& title, const QString& caption, Job job);
 
     static QString lastPdfFolder_; // the folder last saved to in this run
 
@@ -54,6 +64,9 @@ private:
     ReportPageView* view_ = nullptr;
     QLabel* pagina_ = nullptr;
     QLabel* zoomLabel_ = nullptr;
+    QWidget* layoutBar_ = nullptr;
+    QLabel* layoutLabel_ = nullptr;
+    std::vector<QAction*> needWholeReport_; // printing and saving
     QAction* primeira_ = nullptr;
     QAction* anterior_ = nullptr;
     QAction* proxima_ = nullptr;

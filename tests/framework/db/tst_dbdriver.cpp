@@ -211,6 +211,27 @@ private slots:
         QVERIFY(!q.locate({QStringLiteral("PROJ_NUM")}, {Value(51)}));
     }
 
+    // A result read once from start to end is not held whole: each row is let
+    // go when the cursor passes it, and going back is refused, not misread.
+    void unidirectionalLetsRowsGo() {
+        for (int i = 1; i <= 5; ++i)
+            insertProject(2011, i, 1);
+        Query q(*conn);
+        q.sql().add(QStringLiteral("select proj_num, proj_desc from projeto order by proj_num"));
+        q.open();
+        q.setUnidirectional(true);
+        QList<int> lidos;
+        for (q.first(); !q.eof(); q.next())
+            lidos << q.field(QStringLiteral("PROJ_NUM")).asInt();
+        QCOMPARE(lidos, (QList<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(q.field(QStringLiteral("PROJ_NUM")).asInt(), 5); // the row it stands on stays
+        QVERIFY_THROWS_EXCEPTION(fw::DbError, q.first());
+        QVERIFY_THROWS_EXCEPTION(fw::DbError, q.valueAt(0, 0));
+        q.close();
+        q.open(); // opened again, it reads from the start
+        QCOMPARE(q.field(QStringLiteral("PROJ_NUM")).asInt(), 1);
+    }
+
     void tablePostCommitsAtOnce() {
         Table t(*conn, QStringLiteral("SETOR"), {QStringLiteral("SET_COD")});
         t.open();

@@ -101,6 +101,17 @@ private slots:
                 if (b.kind != BandKind::PageFooter)
                     QVERIFY(b.top + b.height <= 90.0 + 1e-9);
         }
+        // Rows given one at a time: a page shown as complete while rows are
+        // still coming is the page the whole plan has.
+        Pagination passoAPasso(h, passo);
+        for (double altura : linhas) {
+            passoAPasso.addDetail(altura);
+            const std::vector<Pagination::Page> prontas(passoAPasso.pages().begin(),
+                                                        passoAPasso.pages().begin() + passoAPasso.completePages());
+            QCOMPARE(descreve(prontas), descreve(std::vector<Pagination::Page>(pages.begin(), pages.begin() + long(prontas.size()))));
+        }
+        passoAPasso.finish();
+        QCOMPARE(descreve(passoAPasso.pages()), plano);
     }
 
     void encaixe_data() {
