@@ -9,6 +9,8 @@
 #include "ui_uFrmRelProjetos.h"
 
 #include <QFileDialog>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QToolBar>
 #include <QFileInfo>
@@ -658,6 +660,23 @@ private slots:
         const QByteArray bytes = pdf.readAll();
         QVERIFY(bytes.startsWith("%PDF"));
         QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 1);
+        // Read back by another program: the words, accents included, where
+        // the page put them (millimetres from the paper's corner, in points).
+        QProcess leitor;
+        leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+        QVERIFY2(leitor.waitForFinished(20000) && leitor.exitCode() == 0, "pdftotext (poppler-utils) is needed");
+        const QString lido = QString::fromUtf8(leitor.readAllStandardOutput());
+        auto xDe = [&lido](const QString& palavra) {
+            const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" "
+                                                       "yMax=\"[0-9.]+\">%1</word>").arg(palavra));
+            const auto m = re.match(lido);
+            return m.hasMatch() ? m.captured(1).toDouble() / 72.0 * 25.4 : -1.0;
+        };
+        QVERIFY2(xDe(QStringLiteral("Relação")) > 0, qPrintable(lido.left(2000)));
+        QVERIFY(std::abs(xDe(QStringLiteral("Descrição")) - (10 + 57.2)) < 0.5);
+        QVERIFY(std::abs(xDe(QStringLiteral("MARIA")) - (10 + 14.0)) < 0.5);
+        QVERIFY(std::abs(xDe(QStringLiteral("2009")) - 10) < 0.5);
+        QVERIFY(lido.contains(QStringLiteral(">2</word>"))); // the count of projects listed
         QCOMPARE(impresso.textos(0, QStringLiteral("qtipo")), QStringList{"Projetos de Pesquisa"});
         QCOMPARE(impresso.textos(QStringLiteral("QRDBText3")), (QStringList{"Pesquisa A", "Pesquisa B"}));
         QCOMPARE(impresso.textos(QStringLiteral("QRSysData1")), QStringList{"2"});

@@ -2,8 +2,8 @@
 
 #include <QLocale>
 
-#include <QFontMetricsF>
 
+#include "PdfDocument.h"
 #include "TextFit.h"
 #include "framework/db/Dataset.h"
 #include "framework/db/DbError.h"
@@ -338,12 +338,10 @@ void BandReport::paintPage(QPainter& painter, int page) const {
                 font = it.font;
             }
             usePen(QPen(it.color));
-            // Drawn at its baseline: the rectangle-and-flags form lays every
-            // item out again, which dominated writing a long report.
-            const QFontMetricsF metrics = painter.fontMetrics();
-            const QRectF r = inUnits(it.rect);
-            const double x = it.alignRight ? r.right() - metrics.horizontalAdvance(it.text) : r.left();
-            painter.drawText(QPointF(x, r.top() + metrics.ascent()), it.text);
+            // Drawn at its baseline, where the layout measured it: the
+            // rectangle-and-flags form would lay every item out again.
+            const double x = it.alignRight ? it.rect.right() - TextFit::widthMm(it.font, it.text) : it.rect.left();
+            painter.drawText(QPointF(x * u, (it.rect.top() + TextFit::ascentMm(it.font)) * u), it.text);
             break;
         }
         }
@@ -384,16 +382,11 @@ bool BandReport::writePdf(const QString& path, const Progress& progress) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(path));
-    QPdfWriter pdf(&file);
-    pdf.setPageLayout(pageLayout());
-    pdf.setResolution(600);
-    pdf.setTitle(documentName);
-    pdf.setCreator(QCoreApplication::applicationName());
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(path));
-    const bool done = paintPages(pdf, painter, 0, pageCount() - 1, progress);
-    painter.end();
+    bool embeddable = true;
+    for (const auto& b : bands_)
+        for (const ReportElement& e : b->elements())
+            embeddable = embeddable && PdfDocument::canEmbed(TextFit::font(e.fontFamily, e.pointSize, e.bold));
+    const bool done = embeddable ? writeOwnPdf(file, progress) : writePaintedPdf(file, progress);
     if (!done) {
         file.cancelWriting();
         return false;
@@ -401,6 +394,54 @@ bool BandReport::writePdf(const QString& path, const Progress& progress) const {
     if (!file.commit())
         throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(path));
     return true;
+}
+
+bool BandReport::writeOwnPdf(QIODevice& out, const Progress& progress) const {
+    PdfDocument pdf(out, paperWidth, paperHeight);
+    pdf.title = documentName;
+    pdf.creator = QCoreApplication::applicationName();
+    const int total = pageCount();
+    for (int p = 0; p < total; ++p) {
+        if (progress && !progress(p, total))
+            return false;
+        pdf.newPage();
+        for (const PrintedItem& it : pageItems(p)) {
+            switch (it.kind) {
+            case PrintedItem::Kind::Fill:
+                pdf.fillRect(it.rect, it.color);
+                break;
+            case PrintedItem::Kind::Line:
+                pdf.line(it.rect.topLeft(), QPointF(it.rect.right(), it.rect.top()), kLineWidth, it.color);
+                break;
+            case PrintedItem::Kind::Text: {
+                const double x = it.alignRight ? it.rect.right() - TextFit::widthMm(it.font, it.text) : it.rect.left();
+                pdf.text(QPointF(x, it.rect.top() + TextFit::ascentMm(it.font)), it.font,
+                         it.font.pixelSize() / TextFit::kUnitsPerMm, it.text, it.color);
+                break;
+            }
+            }
+        }
+    }
+    if (!pdf.finish())
+        throw UserError(QStringLiteral("Não foi possível gravar o arquivo!"));
+    if (progress)
+        progress(total, total);
+    return true;
+}
+
+bool BandReport::writePaintedPdf(QIODevice& out, const Progress& progress) const {
+    // For a face whose outlines cannot be embedded as they are: Qt's writer.
+    QPdfWriter pdf(&out);
+    pdf.setPageLayout(pageLayout());
+    pdf.setResolution(600);
+    pdf.setTitle(documentName);
+    pdf.setCreator(QCoreApplication::applicationName());
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        throw UserError(QStringLiteral("Não foi possível gravar o arquivo!"));
+    const bool done = paintPages(pdf, painter, 0, pageCount() - 1, progress);
+    painter.end();
+    return done;
 }
 
 } // namespace fw

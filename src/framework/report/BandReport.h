@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -95,6 +96,8 @@ private:
     std::vector<QStringList> detailLines(const DetailRow& row, const ReportBand& band) const;
     void addElementItems(std::vector<PrintedItem>& items, const ReportBand& band, const ReportElement& element,
                          const QStringList& lines, double bandTop, int page) const;
+    bool writeOwnPdf(QIODevice& out, const Progress& progress) const;
+    bool writePaintedPdf(QIODevice& out, const Progress& progress) const;
     bool paintPages(QPagedPaintDevice& device, QPainter& painter, int first, int last, const Progress& progress) const;
 
     Dataset& data_;

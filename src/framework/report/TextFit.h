@@ -16,6 +16,8 @@ public:
 
     static double widthMm(const QFont& font, const QString& text);
     static double lineHeightMm(const QFont& font);
+    // From a line's top to its baseline.
+    static double ascentMm(const QFont& font);
 
     // The longest beginning of the line that ends at a word's end and fits
     // the width; a first word wider than the width is cut to the characters
