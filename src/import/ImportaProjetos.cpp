@@ -1,6 +1,7 @@
 #include "ImportaProjetos.h"
 
 #include "UProgressoImportacao.h"
+#include "UResumoImportacao.h"
 #include "data/Schema.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
@@ -12,6 +13,20 @@ namespace {
 
 // The research module, and the kind the projects taken over are filed under.
 constexpr int kPesquisa = 2;
+// How often a number taken meanwhile by another station is given up for the next one.
+constexpr int kTentativasDeNumero = 50;
+
+// The server's refusal of a project, in words.
+QString motivoDoBanco(const fw::DbError& e) {
+    const QString texto = e.message();
+    if (texto.contains(QLatin1String("numeric value is out of range")))
+        return QStringLiteral("Um valor do projeto é maior do que o banco principal comporta.");
+    if (texto.contains(QLatin1String("string right truncation")))
+        return QStringLiteral("Um texto do projeto é maior do que o banco principal comporta.");
+    if (texto.startsWith(QLatin1String("O caractere")))
+        return texto; // a character the main database's character set lacks, already in words
+    return QStringLiteral("O banco principal recusou o projeto: ") + texto.section(QLatin1Char('\n'), 0, 0);
+}
 
 } // namespace
 
@@ -38,14 +53,27 @@ void ImportaProjetos::roda(QWidget* parent) {
 
     fw::Query& origem = mod_.QrProjetosPq;
     progresso.inicia(origem.recordCount());
-    int lidos = 0;
-    int importados = 0;
     for (origem.first(); !origem.eof(); origem.next()) {
-        if (importaLinha())
-            ++importados;
-        progresso.avanca(++lidos, importados);
+        switch (importaLinha()) {
+        case Desfecho::Importado:
+            ++resumo_.importados;
+            break;
+        case Desfecho::JaImportado:
+            ++resumo_.jaImportados;
+            break;
+        case Desfecho::SemUsuario:
+            ++resumo_.semUsuario;
+            break;
+        case Desfecho::Recusado:
+            break;
+        }
+        progresso.avanca(++resumo_.lidos, resumo_.importados);
     }
-    // The count stays in view under the closing notice.
+    {
+        // What became of each row, to read and keep; the notice then ends the run.
+        TFrmResumoImportacao resultado(resumo_, &progresso);
+        fw::Dialogs::exec(&resultado);
+    }
     fw::Dialogs::notice(&progresso, QStringLiteral("Operação Finalizada"));
 }
 
@@ -67,6 +95,12 @@ void ImportaProjetos::preparaConsultas() {
     cord.sql().add(QStringLiteral("select * from acesso  "));
     cord.sql().add(QStringLiteral("where acs_matricula = :mat "));
     cord.prepare();
+    // A code longer than a registration number matches no user; it is not
+    // even looked up (the server would refuse it as too long).
+    cord.param(QStringLiteral("mat")).setString(QString());
+    cord.open();
+    larguraMatricula_ = cord.fieldDef(cord.fieldIndex(QStringLiteral("ACS_MATRICULA"))).size;
+    cord.close();
 
     fw::Query& projeto = mod_.QrProjeto;
     projeto.close();
@@ -81,30 +115,80 @@ void ImportaProjetos::preparaConsultas() {
     next.prepare();
 }
 
-bool ImportaProjetos::importaLinha() {
+ImportaProjetos::Desfecho ImportaProjetos::importaLinha() {
     if (!coordenadorCadastrado())
-        return false;
+        return Desfecho::SemUsuario;
     const QString codigo = mod_.QrProjetosPq.field(QStringLiteral("PQ_COD")).asString();
     if (jaImportado(codigo))
-        return false;
+        return Desfecho::JaImportado;
+    const QString motivo = motivoDeRecusa(codigo);
+    if (!motivo.isEmpty()) {
+        recusa(codigo, motivo);
+        return Desfecho::Recusado;
+    }
 
     fw::Query& novo = mod_.QrProjeto;
-    novo.append();
-    try {
-        preencheNovo(codigo);
-        // Inserted and committed at once: the next number query counts it.
-        novo.post();
-    } catch (...) {
-        novo.cancel();
-        throw;
+    for (int tentativa = 1;; ++tentativa) {
+        novo.append();
+        try {
+            preencheNovo(codigo);
+            // Inserted and committed at once: the next number query counts it,
+            // and a run stopped later keeps it.
+            novo.post();
+            return Desfecho::Importado;
+        } catch (const fw::DbError& e) {
+            novo.cancel();
+            if (e.isConnectionLost())
+                throw;
+            if (e.isKeyViolation() && tentativa < kTentativasDeNumero) {
+                // The number was taken meanwhile by another station (or the
+                // project itself, by another import): look again.
+                if (jaImportado(codigo))
+                    return Desfecho::JaImportado;
+                continue;
+            }
+            recusa(codigo, motivoDoBanco(e));
+            return Desfecho::Recusado;
+        } catch (...) {
+            novo.cancel();
+            throw;
+        }
     }
-    return true;
+}
+
+QString ImportaProjetos::motivoDeRecusa(const QString& codigo) {
+    int ano = 0;
+    try {
+        ano = anoDoCodigo(codigo);
+    } catch (const fw::DbError&) {
+    }
+    if (ano < 1)
+        return QStringLiteral("O código não começa pelo ano do projeto (\"%1\").").arg(codigo.left(4));
+    // Texts are checked against the project's columns here: a text too long
+    // would otherwise be cut without a word.
+    const fw::Query& novo = mod_.QrProjeto;
+    const int largura = novo.fieldDef(novo.fieldIndex(QStringLiteral("PROJ_OBS"))).size;
+    const QString obs = mod_.QrProjetosPq.field(QStringLiteral("PQ_OBS")).asString();
+    if (largura > 0 && obs.size() > largura)
+        return QStringLiteral("A observação tem %1 caracteres; o projeto guarda até %2.").arg(obs.size()).arg(largura);
+    return QString();
+}
+
+void ImportaProjetos::recusa(const QString& codigo, const QString& motivo) {
+    // A project whose coordinator has two research-office records comes twice: listed once.
+    for (const auto& r : resumo_.recusados)
+        if (r.codigo == codigo)
+            return;
+    resumo_.recusados.push_back({codigo, motivo});
 }
 
 bool ImportaProjetos::coordenadorCadastrado() {
+    const QString coordenador = mod_.QrProjetosPq.field(QStringLiteral("PQ_COORD")).asString();
+    if (larguraMatricula_ > 0 && coordenador.size() > larguraMatricula_)
+        return false;
     fw::Query& cord = mod_.QrBuscaCord;
     cord.close();
-    cord.param(QStringLiteral("mat")).setString(mod_.QrProjetosPq.field(QStringLiteral("PQ_COORD")).asString());
+    cord.param(QStringLiteral("mat")).setString(coordenador);
     cord.open();
     return !cord.isEmpty();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 class QWidget;
 class TDtMdPrincipal;
@@ -13,10 +14,25 @@ class TFrmProgressoImportacao;
 // keeps the source code: it links back and marks what is already here.
 class ImportaProjetos {
 public:
+    // What a run did with the source rows it read.
+    struct Resumo {
+        struct Recusa {
+            QString codigo;
+            QString motivo;
+        };
+        int lidos = 0;
+        int importados = 0;
+        int jaImportados = 0;
+        int semUsuario = 0; // the coordinator is not a user of this system
+        std::vector<Recusa> recusados;
+    };
+
     // The "Operações" menu entry: refuses users whose module is not research,
-    // runs the import with its progress window and ends with the closing
-    // notice. Errors (refusal, a code without a year, a database failure)
-    // propagate to the caller's guard; projects posted before them stay.
+    // runs the import with its progress window, shows what became of the
+    // rows and ends with the closing notice. A row the import cannot take
+    // over because of its own data is refused, reported and passed over; a
+    // failure of either database stops the run and propagates to the
+    // caller's guard, the projects posted before it staying.
     static void executa(TDtMdPrincipal& principal, TDtMod& mod, QWidget* parent);
 
     // The year of a project: the first four characters of its code.
@@ -26,15 +42,22 @@ public:
 private:
     explicit ImportaProjetos(TDtMod& mod);
 
+    enum class Desfecho { Importado, JaImportado, SemUsuario, Recusado };
+
     void roda(QWidget* parent);
     void abreOrigem();
     void preparaConsultas();
-    // Takes over the current source row; false when it is skipped.
-    bool importaLinha();
+    // Takes over the current source row, or says why not.
+    Desfecho importaLinha();
+    // Why the current source row cannot be taken over as it stands; empty when it can.
+    QString motivoDeRecusa(const QString& codigo);
+    void recusa(const QString& codigo, const QString& motivo);
     bool coordenadorCadastrado();
     bool jaImportado(const QString& codigo);
     int proximoNumero(int ano);
     void preencheNovo(const QString& codigo);
 
     TDtMod& mod_;
+    Resumo resumo_;
+    int larguraMatricula_ = 0; // characters of a registration number
 };

@@ -7,9 +7,11 @@
 #include "framework/db/Query.h"
 #include "framework/ui/ErrorGuard.h"
 #include "import/ImportaProjetos.h"
+#include "import/UResumoImportacao.h"
 
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 #include <memory>
 
@@ -389,39 +391,130 @@ private slots:
         QCOMPARE(dialogs.messages.size(), 3);
     }
 
-    void codigoSemAnoParaAExecucao_data() {
-        QTest::addColumn<QString>("codigo");
-        QTest::addColumn<QString>("mensagem");
-        QTest::newRow("letter O for a zero") << "2O100005" << "'2O10' is not a valid integer value";
-        QTest::newRow("blank inside the year") << "20 10005" << "'20 1' is not a valid integer value";
-        QTest::newRow("shorter than a year") << "X9" << "'X9' is not a valid integer value";
-    }
-    void codigoSemAnoParaAExecucao() {
-        QFETCH(QString, codigo);
-        QFETCH(QString, mensagem);
+    // Rows the import cannot take over because of their own data are refused
+    // and reported, and never stop the good ones after them; a second run
+    // takes over nothing new and reports the same refusals.
+    void linhasRuinsNaoParamAsBoas() {
+        // The research office's columns may be wider than the project's.
+        TestDatabases::exec(pesquisa(), QStringLiteral("alter table projpq alter pq_obs type varchar(400)"));
+        // A rule of the main database the source knows nothing of.
+        TestDatabases::exec(zel(), QStringLiteral("alter table projeto add constraint valor_positivo check (proj_valor >= 0)"));
         usuario(QStringLiteral("1203344"));
         pesquisador(QStringLiteral("1203344"));
+        pesquisador(QStringLiteral("120334400001"));
+        const QString longa = QString(300, QLatin1Char('x'));
         fonte({QStringLiteral("20100001"), QStringLiteral("1203344")});
-        fonte({QStringLiteral("20100002"), QStringLiteral("1203344")});
-        fonte({codigo, QStringLiteral("1203344")});
+        fonte({QStringLiteral("20100002"), QStringLiteral("120334400001")});
+        fonte({QStringLiteral("2O100005"), QStringLiteral("1203344")});
+        fonte({QStringLiteral("20 10006"), QStringLiteral("1203344")});
+        fonte({QStringLiteral("X9"), QStringLiteral("1203344")});
+        ProjetoPq obs{QStringLiteral("20100007"), QStringLiteral("1203344")};
+        obs.obs = longa;
+        fonte(obs);
+        ProjetoPq valor{QStringLiteral("20100008"), QStringLiteral("1203344")};
+        valor.previsto = QStringLiteral("-5.00");
+        fonte(valor);
         fonte({QStringLiteral("20100003"), QStringLiteral("1203344")});
-        const QStringList ordem = ordemDaOrigem();
-        const int pos = int(ordem.indexOf(codigo));
-        QVERIFY2(pos > 0 && pos < ordem.size() - 1, "the bad code must come between good ones in the source");
-        QStringList antes = ordem.mid(0, pos);
-        antes.sort();
+        // Two research-office records of its coordinator: read twice, listed once.
+        usuario(QStringLiteral("1374405"));
+        pesquisador(QStringLiteral("1374405"));
+        pesquisador(QStringLiteral("1374405"));
+        fonte({QStringLiteral("2O100009"), QStringLiteral("1374405")});
+        const QMap<QString, QString> recusas{
+            {QStringLiteral("2O100009"), QStringLiteral("O código não começa pelo ano do projeto (\"2O10\").")},
+            {QStringLiteral("2O100005"), QStringLiteral("O código não começa pelo ano do projeto (\"2O10\").")},
+            {QStringLiteral("20 10006"), QStringLiteral("O código não começa pelo ano do projeto (\"20 1\").")},
+            {QStringLiteral("X9"), QStringLiteral("O código não começa pelo ano do projeto (\"X9\").")},
+            {QStringLiteral("20100007"), QStringLiteral("A observação tem 300 caracteres; o projeto guarda até 255.")},
+            {QStringLiteral("20100008"), QStringLiteral("O banco principal recusou o projeto: Operation violates CHECK "
+                                                        "constraint VALOR_POSITIVO on view or table PROJETO")},
+        };
 
+        for (int vez = 1; vez <= 2; ++vez) {
+            DialogRecorder dialogs;
+            QStringList contagens;
+            QMap<QString, QString> recusados;
+            dialogs.onExec = [&](QDialog* d) {
+                if (auto* r = qobject_cast<TFrmResumoImportacao*>(d)) {
+                    contagens = r->contagens();
+                    auto* tabela = r->findChild<QTableWidget*>(QStringLiteral("recusados"));
+                    for (int i = 0; i < tabela->rowCount(); ++i)
+                        recusados.insert(tabela->item(i, 0)->text(), tabela->item(i, 1)->text());
+                }
+                return int(QDialog::Accepted);
+            };
+            QVERIFY(importa());
+            QCOMPARE(dialogs.shownWindows, QStringList{QStringLiteral("FrmResumoImportacao")});
+            QCOMPARE(textos(dialogs.messages), QStringList{QStringLiteral("Operação Finalizada")});
+            QCOMPARE(importados(), (QStringList{QStringLiteral("20100001"), QStringLiteral("20100003")}));
+            QCOMPARE(recusados, recusas);
+            QCOMPARE(contagens, (QStringList{QStringLiteral("Projetos lidos do sistema de pesquisa: 10"),
+                                             QStringLiteral("Projetos importados: %1").arg(vez == 1 ? 2 : 0),
+                                             QStringLiteral("Já importados antes: %1").arg(vez == 1 ? 0 : 2),
+                                             QStringLiteral("Coordenador sem cadastro de usuário: 1"),
+                                             QStringLiteral("Recusados: 6")}));
+        }
+    }
+
+    // A number another station takes between the look-up and the insert is
+    // not the row's fault: the project goes in under the next one.
+    void numeroTomadoPorOutraEstacao() {
+        usuario(QStringLiteral("1203344"));
+        pesquisador(QStringLiteral("1203344"));
+        projeto(2010, 1, 2);
+        fonte({QStringLiteral("20100004"), QStringLiteral("1203344")});
+        TestDatabases::exec(zel(), QStringLiteral("create sequence outra_estacao"));
+        TestDatabases::exec(zel(), QStringLiteral(
+            "create trigger outra_estacao for projeto before insert as begin "
+            "  if (new.proj_codpesquisa is not null and gen_id(outra_estacao, 1) = 1) then "
+            "    in autonomous transaction do "
+            "      insert into projeto (proj_ano, proj_num, proj_tipo, proj_coordenador) "
+            "      values (new.proj_ano, new.proj_num, new.proj_tipo, '0904417'); "
+            "end"));
         DialogRecorder dialogs;
-        QVERIFY(!importa());
-        QCOMPARE(textos(dialogs.messages), QStringList{mensagem});
-        QCOMPARE(dialogs.messages[0].icon, fw::Dialogs::Icon::Error);
-        QCOMPARE(importados(), antes);
-        QVERIFY(!restaJanelaDeProgresso());
+        QVERIFY(importa());
+        QCOMPARE(importados(), QStringList{QStringLiteral("20100004")});
+        QCOMPARE(conta(zel(), QStringLiteral("select proj_num from projeto where proj_codpesquisa = '20100004'")), 3);
+        QCOMPARE(conta(zel(), QStringLiteral("select count(*) from projeto where proj_ano = 2010")), 3);
+    }
 
-        // Running again stops at the same row and adds nothing.
-        QVERIFY(!importa());
-        QCOMPARE(textos(dialogs.messages), (QStringList{mensagem, mensagem}));
-        QCOMPARE(importados(), antes);
+    // A coordinator code longer than a registration number is no user: the
+    // row is passed over like any other such row, and the run goes on.
+    void coordenadorComCodigoLongo() {
+        usuario(QStringLiteral("1203344"));
+        pesquisador(QStringLiteral("1203344"));
+        pesquisador(QStringLiteral("120334400001"));
+        fonte({QStringLiteral("20100001"), QStringLiteral("120334400001")});
+        fonte({QStringLiteral("20100002"), QStringLiteral("1203344")});
+        DialogRecorder dialogs;
+        QVERIFY(importa());
+        QCOMPARE(importados(), QStringList{QStringLiteral("20100002")});
+        QCOMPARE(textos(dialogs.messages), QStringList{QStringLiteral("Operação Finalizada")});
+    }
+
+    // Kept as a text or CSV file: counts and refusals, CSV as pt_BR
+    // spreadsheets open it.
+    void resultadoSalvo() {
+        ImportaProjetos::Resumo resumo;
+        resumo.lidos = 3;
+        resumo.importados = 1;
+        resumo.semUsuario = 1;
+        resumo.recusados.push_back({QStringLiteral("2O100005"), QStringLiteral("O código \"2O10\"; sem ano.")});
+        TFrmResumoImportacao janela(resumo);
+        QTemporaryDir dir;
+        janela.salvaEm(dir.filePath(QStringLiteral("r.csv")));
+        janela.salvaEm(dir.filePath(QStringLiteral("r.txt")));
+        QFile csv(dir.filePath(QStringLiteral("r.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QByteArray c = csv.readAll();
+        QVERIFY(c.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(c.contains("Projetos importados;1\r\n"));
+        QVERIFY(c.contains(QStringLiteral("2O100005;\"O código \"\"2O10\"\"; sem ano.\"\r\n").toUtf8()));
+        QFile txt(dir.filePath(QStringLiteral("r.txt")));
+        QVERIFY(txt.open(QIODevice::ReadOnly));
+        const QString t = QString::fromUtf8(txt.readAll());
+        QVERIFY(t.contains(QStringLiteral("Recusados: 1\n")));
+        QVERIFY(t.contains(QStringLiteral("2O100005: O código \"2O10\"; sem ano.\n")));
     }
 
     void janelaDeProgresso() {
