@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <unistd.h>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -168,7 +169,8 @@ QStringList Bench::caseNames() {
     return {QStringLiteral("cad-open"),      QStringLiteral("cad-activate"),  QStringLiteral("cad-last"),
             QStringLiteral("cad-locate"),    QStringLiteral("search-empty"),  QStringLiteral("search-containing"),
             QStringLiteral("coord-search"),  QStringLiteral("report"),        QStringLiteral("import-empty"),
-            QStringLiteral("import-filled"), QStringLiteral("gravar"),        QStringLiteral("sign-in")};
+            QStringLiteral("import-filled"), QStringLiteral("gravar"),        QStringLiteral("sign-in"),
+            QStringLiteral("cad-cycles")};
 }
 
 double Bench::median(std::vector<double> v) {
@@ -177,6 +179,14 @@ double Bench::median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+long Bench::currentRssKb() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 long Bench::maxRssKb() {
@@ -206,6 +216,8 @@ Bench::Result Bench::run(const QString& name) {
         r = cadActivate();
     else if (name == QLatin1String("cad-last"))
         r = cadLast();
+    else if (name == QLatin1String("cad-cycles"))
+        r = cadCycles();
     else if (name == QLatin1String("engine-all"))
         r = engineAll();
     else if (name == QLatin1String("cad-locate"))
@@ -308,6 +320,47 @@ Bench::Result Bench::cadLast() {
         },
         [&] { return timeEngine(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last); });
     return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("%1 rows").arg(rows)};
+}
+
+// A day's use of the registration window: opened, Último, closed, 20 times.
+// Timed per cycle; the memory after the first and the last cycle is the point.
+Bench::Result Bench::cadCycles() {
+    Program prog(mainDb(dataDir_));
+    TFrmCalend calendario;
+    constexpr int kCycles = 20;
+    std::vector<double> times;
+    long first = 0, highest = 0;
+    int rows = 0;
+    for (int i = 0; i < kCycles; ++i) {
+        QElapsedTimer c;
+        c.start();
+        {
+            TFrmCadProjeto w(prog.principal, calendario);
+            w.show();
+            settle();
+            navigatorButton(w, QStringLiteral("Último"))->click();
+            settle();
+            rows = prog.principal.QrProjetos.fetchedCount();
+            w.close();
+            settle();
+        }
+        prog.principal.QrProjetos.close();
+        settle();
+        times.push_back(msSince(c));
+        const long now = currentRssKb();
+        highest = std::max(highest, now);
+        if (i == 0)
+            first = now;
+    }
+    const long last = currentRssKb();
+    return {QString(), median(times), 0, 0,
+            QStringLiteral("%1 cycles of %2 rows: resident %3 MB after the first, %4 MB after the last (%5), highest %6 MB")
+                .arg(kCycles)
+                .arg(rows)
+                .arg(first / 1024)
+                .arg(last / 1024)
+                .arg(QString::number(double(last) / double(first), 'f', 2))
+                .arg(highest / 1024)};
 }
 
 // Consultar, a search by coordinator and a pick of the project the

@@ -27,6 +27,7 @@ public:
 
     static double median(std::vector<double> v);
     static long maxRssKb();
+    static long currentRssKb();
 
 private:
     struct Timing {
@@ -39,6 +40,7 @@ private:
     Result cadOpen();
     Result cadActivate();
     Result cadLast();
+    Result cadCycles();
     Result engineAll();
     Result cadLocate();
     Result searchEmpty();

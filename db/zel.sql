@@ -34,6 +34,12 @@ CREATE TABLE PROJETO (
 /* The import looks each research code up before taking a project over. */
 CREATE INDEX IX_PROJETO_CODPESQUISA ON PROJETO (PROJ_CODPESQUISA);
 
+/* The next number of a year and kind is the highest one plus 1: this index
+   gives the highest at once, where the primary key (year, number, kind)
+   would read the whole year. db/upgrade-indexes.sql adds both indexes to a
+   database made before them. */
+CREATE DESCENDING INDEX IX_PROJETO_ANO_TIPO_NUM ON PROJETO (PROJ_ANO, PROJ_TIPO, PROJ_NUM);
+
 /* Users; also the coordinators of projects. ACS_SENHA holds the 8 bytes of
    the encoded password, which may include 0x00 and bytes that WIN1252 leaves
    undefined, hence OCTETS. */

@@ -34,7 +34,7 @@ void ImportaProjetos::executa(TDtMdPrincipal& principal, TDtMod& mod, QWidget* p
     // Only the module counts here: a level 0 or 1 user of another module is refused too.
     if (principal.Modulo != kPesquisa)
         throw fw::UserError(QString::fromUtf8(schema::kSemPermissao));
-    ImportaProjetos importacao(mod);
+    ImportaProjetos importacao(principal, mod);
     importacao.roda(parent);
 }
 
@@ -42,7 +42,7 @@ int ImportaProjetos::anoDoCodigo(const QString& codigo) {
     return int(fw::Value(codigo.left(4)).toInt64());
 }
 
-ImportaProjetos::ImportaProjetos(TDtMod& mod) : mod_(mod) {}
+ImportaProjetos::ImportaProjetos(TDtMdPrincipal& principal, TDtMod& mod) : principal_(principal), mod_(mod) {}
 
 void ImportaProjetos::roda(QWidget* parent) {
     TFrmProgressoImportacao progresso(parent);
@@ -107,12 +107,6 @@ void ImportaProjetos::preparaConsultas() {
     projeto.sql().clear();
     projeto.sql().add(QStringLiteral("select * from projeto where proj_codpesquisa= :proj "));
     projeto.prepare();
-
-    fw::Query& next = mod_.QrNextReg;
-    next.close();
-    next.sql().clear();
-    next.sql().add(QStringLiteral("select max(proj_num) as codnext from projeto where proj_ano= :ano and proj_tipo= :tipo  "));
-    next.prepare();
 }
 
 ImportaProjetos::Desfecho ImportaProjetos::importaLinha() {
@@ -202,15 +196,8 @@ bool ImportaProjetos::jaImportado(const QString& codigo) {
 }
 
 int ImportaProjetos::proximoNumero(int ano) {
-    fw::Query& next = mod_.QrNextReg;
-    next.close();
-    next.param(QStringLiteral("ano")).setInt(ano);
-    next.param(QStringLiteral("tipo")).setInt(kPesquisa);
-    next.open();
-    if (next.isEmpty())
-        return 1;
-    // max() of no rows is null, read as 0.
-    return next.field(QStringLiteral("CODNEXT")).asInt() + 1;
+    // The same numbering as the registration window's.
+    return principal_.ProximoNumero(ano, kPesquisa);
 }
 
 void ImportaProjetos::preencheNovo(const QString& codigo) {

@@ -40,7 +40,7 @@ public:
     static int anoDoCodigo(const QString& codigo);
 
 private:
-    explicit ImportaProjetos(TDtMod& mod);
+    ImportaProjetos(TDtMdPrincipal& principal, TDtMod& mod);
 
     enum class Desfecho { Importado, JaImportado, SemUsuario, Recusado };
 
@@ -57,6 +57,7 @@ private:
     int proximoNumero(int ano);
     void preencheNovo(const QString& codigo);
 
+    TDtMdPrincipal& principal_;
     TDtMod& mod_;
     Resumo resumo_;
     int larguraMatricula_ = 0; // characters of a registration number

@@ -102,6 +102,11 @@ private slots:
         QCOMPARE(principal->ProximoNumero(2010, 2), 6);
         QCOMPARE(principal->ProximoNumero(2010, 3), 1);
         QCOMPARE(principal->ProximoNumero(2010, 1), 10);
+        // The highest number comes from the descending index, not from
+        // reading the whole year (the registration window and the import
+        // number through here).
+        QVERIFY2(principal->QrNextReg.plan().contains(QLatin1String("IX_PROJETO_ANO_TIPO_NUM")),
+                 qPrintable(principal->QrNextReg.plan()));
     }
 
     void gravaLogPrimeiraLinhaDoAnoEHoraSemZeros() {

@@ -81,6 +81,11 @@ std::vector<Value> Query::boundValues(const QStringList& names) {
     return values;
 }
 
+QString Query::plan() {
+    prepare();
+    return statement().plan();
+}
+
 void Query::open() {
     if (isActive())
         return;

@@ -28,6 +28,8 @@ public:
     int paramCount();
 
     void prepare();
+    // The engine's plan for the statement, prepared first if need be.
+    QString plan();
     void open();
     void close();
     // Runs a statement that returns no rows; gives the number of rows touched.

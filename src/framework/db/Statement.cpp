@@ -506,6 +506,15 @@ void Statement::closeCursor() {
     d->releaseCursor();
 }
 
+QString Statement::plan() const {
+    if (!d->stmt)
+        throw DbError(QStringLiteral("Statement is not prepared"));
+    fb::Status st;
+    const char* text = d->stmt->getPlan(&st, false);
+    st.check();
+    return text ? QString::fromUtf8(text).trimmed() : QString();
+}
+
 bool Statement::cursorOpen() const {
     return bool(d->cursor);
 }
