@@ -1,5 +1,6 @@
 #include "UAcess.h"
 
+#include "framework/ui/StandardIcons.h"
 #include "USenPad.h"
 #include "app/UMenu.h"
 #include "data/UdtMod.h"
@@ -23,9 +24,9 @@ TFrmAcess::TFrmAcess(TDtMdPrincipal& principal, TDtMod& dtMod, TFrmMenu& menu, Q
     ui_->EditLogin->setValidator(new fw::UpperCaseValidator(ui_->EditLogin));
     ui_->EditSenha->setEditMask(QStringLiteral("aaaaaaaa;0;_"));
     ui_->EditSenha->setPasswordEcho();
-    ui_->BtnOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ui_->BtnCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    ui_->BtnFechar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui_->BtnOk->setIcon(fw::standardIcon(QStyle::SP_DialogOkButton));
+    ui_->BtnCancel->setIcon(fw::standardIcon(QStyle::SP_DialogCancelButton));
+    ui_->BtnFechar->setIcon(fw::standardIcon(QStyle::SP_DialogCloseButton));
     fw::KeyPreview::install(this);
     ui_->EditSenha->installEventFilter(this);
 

@@ -1,5 +1,6 @@
 #include "UCadProjeto.h"
 
+#include "framework/ui/StandardIcons.h"
 #include "UCalend.h"
 #include "UConCoordenador.h"
 #include "UConProjetos.h"
@@ -69,16 +70,16 @@ TFrmCadProjeto::TFrmCadProjeto(TDtMdPrincipal& principal, TFrmCalend& calendario
     ui_->PROJ_VALOR->bind(&projetos, QStringLiteral("PROJ_VALOR"));
     ui_->BtnNavig->setDataset(&projetos);
 
-    const QIcon calendarioIcone = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    const QIcon calendarioIcone = fw::standardIcon(QStyle::SP_FileDialogDetailedView);
     ui_->BtnData1->setIcon(calendarioIcone);
     ui_->BtnData2->setIcon(calendarioIcone);
-    ui_->BtnNovo->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    ui_->BtnEditar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui_->BtnGravar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    ui_->BtnCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    ui_->BtnExcluir->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    ui_->BtnConsultar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui_->BtnSair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui_->BtnNovo->setIcon(fw::standardIcon(QStyle::SP_FileIcon));
+    ui_->BtnEditar->setIcon(fw::standardIcon(QStyle::SP_FileDialogContentsView));
+    ui_->BtnGravar->setIcon(fw::standardIcon(QStyle::SP_DialogSaveButton));
+    ui_->BtnCancelar->setIcon(fw::standardIcon(QStyle::SP_DialogCancelButton));
+    ui_->BtnExcluir->setIcon(fw::standardIcon(QStyle::SP_TrashIcon));
+    ui_->BtnConsultar->setIcon(fw::standardIcon(QStyle::SP_FileDialogContentsView));
+    ui_->BtnSair->setIcon(fw::standardIcon(QStyle::SP_DialogCloseButton));
 
     connect(ui_->PROJ_COORDENADOR, &fw::DbEdit::fieldTextChanged, this,
             [this] { fw::guarded(this, [this] { PROJ_COORDENADORChange(); }); });

@@ -1,5 +1,6 @@
 #include "UCalend.h"
 
+#include "framework/ui/StandardIcons.h"
 #include "framework/ui/KeyPreview.h"
 #include "ui_UCalend.h"
 
@@ -27,14 +28,14 @@ TFrmCalend::TFrmCalend(QWidget* parent) : fw::FixedDialog(parent), ui_(new Ui::T
     grade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grade->installEventFilter(this);
 
-    ui_->PrevYear->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    ui_->PrevMonth->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    ui_->NextMonth->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    ui_->NextYear->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    ui_->PrevYear->setIcon(fw::standardIcon(QStyle::SP_ArrowLeft));
+    ui_->PrevMonth->setIcon(fw::standardIcon(QStyle::SP_ArrowLeft));
+    ui_->NextMonth->setIcon(fw::standardIcon(QStyle::SP_ArrowRight));
+    ui_->NextYear->setIcon(fw::standardIcon(QStyle::SP_ArrowRight));
     ui_->NextMonth->setLayoutDirection(Qt::RightToLeft);
     ui_->NextYear->setLayoutDirection(Qt::RightToLeft);
-    ui_->BtnOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ui_->BtnCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui_->BtnOk->setIcon(fw::standardIcon(QStyle::SP_DialogOkButton));
+    ui_->BtnCancel->setIcon(fw::standardIcon(QStyle::SP_DialogCancelButton));
 
     connect(ui_->PrevYear, &QPushButton::clicked, this, &TFrmCalend::PrevYearClick);
     connect(ui_->PrevMonth, &QPushButton::clicked, this, &TFrmCalend::PrevMonthClick);

@@ -1,5 +1,6 @@
 #include "UConsulta.h"
 
+#include "framework/ui/StandardIcons.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/db/Query.h"
 #include "framework/ui/DbGrid.h"
@@ -30,8 +31,8 @@ void TFrmConsulta::preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::v
     titulos.setColor(QPalette::ButtonText, QColor(0, 0, 0x80));
     grade_->horizontalHeader()->setPalette(titulos);
     connect(grade_, &fw::DbGrid::pickRequested, this, [this] { fw::guarded(this, [this] { escolhe(); }); });
-    consultar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    consultar->setIcon(fw::standardIcon(QStyle::SP_FileDialogContentsView));
+    sair->setIcon(fw::standardIcon(QStyle::SP_DialogCloseButton));
     connect(consultar, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnConsultar2Click(); }); });
     connect(sair, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnSair2Click(); }); });
     fw::KeyPreview::install(this);

@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include "framework/ui/StandardIcons.h"
 #include "BandReport.h"
 #include "ReportPageView.h"
 #include "framework/ui/Dialogs.h"
@@ -56,7 +57,7 @@ ReportPreview::ReportPreview(BandReport& report, QWidget* parent)
     barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto acao = [this, barra](QStyle::StandardPixmap icone, const QString& texto, const QKeySequence& tecla,
                               std::function<void()> fazer) {
-        QAction* a = barra->addAction(icone == QStyle::SP_CustomBase ? QIcon() : style()->standardIcon(icone), texto);
+        QAction* a = barra->addAction(icone == QStyle::SP_CustomBase ? QIcon() : standardIcon(icone), texto);
         a->setObjectName(texto);
         if (!tecla.isEmpty())
             a->setShortcut(tecla);

@@ -1,5 +1,6 @@
 #include "DbNavigator.h"
 
+#include "StandardIcons.h"
 #include "ErrorGuard.h"
 #include "framework/db/Dataset.h"
 
@@ -15,7 +16,7 @@ DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent) {
     row->setSpacing(0);
     auto make = [this, row](QStyle::StandardPixmap icon, const QString& tip, void (*move)(Dataset&)) {
         auto* b = new QToolButton(this);
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(standardIcon(icon));
         b->setToolTip(tip);
         b->setAutoRaise(false);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
