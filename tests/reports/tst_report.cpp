@@ -603,7 +603,7 @@ private slots:
 
     // What the preview's buttons do: "Imprimir" asks printer, pages and copies
     // first and prints nothing on Cancel; "Configurar impressora" only sets the
-    // page; the zoom is named once; the whole bar fits a 1366-pixel screen.
+    // page; the zoom is named once; the whole bar fits a 1280-pixel screen.
     void botoesDaPrevia() {
         coordenador(QStringLiteral("0000001"), QStringLiteral("MARIA LIMA"));
         projeto(2009, 1, 1, "0000001", "A", quando(2009, 1, 1), quando(2009, 2, 1), reais(100), quando(2009, 1, 1));
@@ -622,9 +622,9 @@ private slots:
             acao(QStringLiteral("Configurar impressora"))->trigger();
             QCOMPARE(abertas, (QStringList{"Imprimir", "ConfigurarImpressora"}));
             QVERIFY(!acao(QStringLiteral("100%")));
-            // The whole bar fits a 1366-pixel screen, less the window's frame.
+            // The whole bar fits a 1280-pixel screen, less the window's frame.
             auto* barra = previa.findChild<QToolBar*>();
-            QVERIFY2(barra->sizeHint().width() <= 1366 - 16, qPrintable(QString::number(barra->sizeHint().width())));
+            QVERIFY2(barra->sizeHint().width() <= 1280 - 16, qPrintable(QString::number(barra->sizeHint().width())));
         };
         QVERIFY(imprime());
         QVERIFY(dialogs->messages.isEmpty());

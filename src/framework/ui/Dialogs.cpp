@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace fw {
 
@@ -99,7 +100,21 @@ Dialogs::Result Dialogs::askOkCancel(QWidget* parent, const QString& text, Resul
 int Dialogs::exec(QDialog* dialog) {
     if (g_handler)
         return g_handler->exec(dialog);
-    return dialog->exec();
+    // A window made once and opened from several (the calendar) belongs, while
+    // open, to the window that opened it: the window manager keeps it above
+    // that one, and it is centred on it.
+    QWidget* opener = QApplication::activeWindow();
+    QPointer<QWidget> owner = dialog->parentWidget();
+    const bool lend = opener && opener != dialog && (!owner || owner->window() != opener);
+    if (lend) {
+        dialog->setParent(opener, dialog->windowFlags());
+        dialog->setAttribute(Qt::WA_Moved, false);
+    }
+    QPointer<QDialog> guard(dialog);
+    const int result = dialog->exec();
+    if (lend && guard)
+        dialog->setParent(owner, dialog->windowFlags());
+    return result;
 }
 
 } // namespace fw

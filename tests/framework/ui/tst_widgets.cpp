@@ -1,8 +1,12 @@
+#include "framework/ui/Dialogs.h"
 #include "framework/ui/KeyPreview.h"
 #include "framework/ui/MaskEdit.h"
 #include "framework/ui/UpperCaseValidator.h"
 
+#include <QDialog>
 #include <QPlainTextEdit>
+#include <QTimer>
+#include <QWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -11,6 +15,36 @@ class TstWidgets : public QObject {
     Q_OBJECT
 
 private slots:
+    // A dialog made once under one window and opened from another stays above
+    // the one that opened it (the window manager stacks it on that one), is
+    // centred on it, and goes back to its owner afterwards.
+    void dialogoAcimaDeQuemAbriu() {
+        QWidget dono;
+        dono.setGeometry(0, 0, 800, 600);
+        dono.show();
+        QDialog dialogo(&dono);
+        dialogo.resize(200, 100);
+        QWidget janela;
+        janela.setGeometry(500, 300, 400, 300);
+        janela.show();
+        janela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QWidget* pai = nullptr;
+        QWindow* transitoria = nullptr;
+        QPoint centro;
+        QTimer::singleShot(0, &dialogo, [&] {
+            pai = dialogo.parentWidget();
+            transitoria = dialogo.windowHandle() ? dialogo.windowHandle()->transientParent() : nullptr;
+            centro = dialogo.geometry().center();
+            dialogo.accept();
+        });
+        QCOMPARE(fw::Dialogs::exec(&dialogo), int(QDialog::Accepted));
+        QCOMPARE(pai, &janela);
+        QCOMPARE(transitoria, janela.windowHandle());
+        QVERIFY2((centro - janela.geometry().center()).manhattanLength() < 40, qPrintable(QStringLiteral("%1,%2").arg(centro.x()).arg(centro.y())));
+        QCOMPARE(dialogo.parentWidget(), &dono);
+    }
+
     void maskValue_data() {
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("typed"); // keys typed from the first position

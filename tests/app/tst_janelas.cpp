@@ -1,0 +1,163 @@
+#include "DialogRecorder.h"
+#include "TestDatabases.h"
+
+#include "access/UAcess.h"
+#include "access/USenPad.h"
+#include "app/Startup.h"
+#include "app/UMenu.h"
+#include "data/UdtMod.h"
+#include "data/UdtmdPrinc.h"
+#include "import/UProgressoImportacao.h"
+#include "import/UResumoImportacao.h"
+#include "projects/UCadProjeto.h"
+#include "projects/UCalend.h"
+#include "projects/UConCoordenador.h"
+#include "projects/UConProjetos.h"
+#include "reports/uFrmRelProjetos.h"
+#include "update/UnAtualiza.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QLabel>
+#include <QtTest>
+#include <memory>
+
+// Every window at the size it opens with: each caption fits its control and
+// each control lies inside its parent. Offscreen the fonts are the same as on
+// the desktop; what a caption needs is what its size hint asks for.
+class TstJanelas : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabases> dbs;
+    std::unique_ptr<TDtMdPrincipal> principal;
+    std::unique_ptr<TDtMod> mod;
+    std::unique_ptr<TFrmCalend> calendario;
+    std::unique_ptr<TFrmMenu> menu;
+    std::unique_ptr<DialogRecorder> dialogs;
+
+    std::unique_ptr<QWidget> abre(const QString& nome) {
+        if (nome == QStringLiteral("acesso"))
+            return std::make_unique<TFrmAcess>(*principal, *mod, *menu);
+        if (nome == QStringLiteral("senha padrão"))
+            return std::make_unique<TFrmSenPad>(*mod);
+        if (nome == QStringLiteral("menu")) {
+            auto m = std::make_unique<TFrmMenu>(*principal);
+            m->setLogin([this](TFrmMenu&) { principal->LoginOk = true; });
+            return m;
+        }
+        if (nome == QStringLiteral("cadastro"))
+            return std::make_unique<TFrmCadProjeto>(*principal, *calendario);
+        if (nome == QStringLiteral("calendário"))
+            return std::make_unique<TFrmCalend>();
+        if (nome == QStringLiteral("consulta de projetos"))
+            return std::make_unique<TFrmConProjetos>(*principal);
+        if (nome == QStringLiteral("consulta de coordenadores"))
+            return std::make_unique<TFrmConCoordenador>(*principal);
+        if (nome == QStringLiteral("relatório"))
+            return std::make_unique<TFrmRelProjetos>(*principal);
+        if (nome == QStringLiteral("atualização"))
+            return std::make_unique<TFrmAtualiza>(1);
+        if (nome == QStringLiteral("progresso da importação")) {
+            auto p = std::make_unique<TFrmProgressoImportacao>();
+            p->inicia(1234);
+            p->avanca(1000, 900);
+            return p;
+        }
+        if (nome == QStringLiteral("resultado da importação")) {
+            ImportaProjetos::Resumo r;
+            r.lidos = 12345;
+            r.recusados.push_back({QStringLiteral("2O100005"), QStringLiteral("O código não começa pelo ano do projeto (\"2O10\").")});
+            return std::make_unique<TFrmResumoImportacao>(r);
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase() { preparaAplicacao(*qApp); }
+
+    void init() {
+        dbs = std::make_unique<TestDatabases>();
+        principal = std::make_unique<TDtMdPrincipal>();
+        principal->DbZel.setLocation(dbs->mainPath());
+        principal->DbZel.open();
+        principal->Matricula = QStringLiteral("1102387");
+        principal->Nivel = 1;
+        principal->Modulo = 2;
+        principal->TipoProjeto = 2;
+        mod = std::make_unique<TDtMod>(*principal, dbs->researchPath());
+        calendario = std::make_unique<TFrmCalend>();
+        menu = std::make_unique<TFrmMenu>(*principal);
+        dialogs = std::make_unique<DialogRecorder>();
+    }
+    void cleanup() {
+        dialogs.reset();
+        menu.reset();
+        calendario.reset();
+        mod.reset();
+        principal.reset();
+        dbs.reset();
+    }
+
+    void legendasCabem_data() {
+        QTest::addColumn<QString>("janela");
+        for (const char* j : {"acesso", "senha padrão", "menu", "cadastro", "calendário", "consulta de projetos",
+                              "consulta de coordenadores", "relatório", "atualização", "progresso da importação",
+                              "resultado da importação"})
+            QTest::newRow(j) << QString::fromUtf8(j);
+    }
+    void legendasCabem() {
+        QFETCH(QString, janela);
+        std::unique_ptr<QWidget> w = abre(janela);
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QStringList faltas;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w.get()))
+                continue;
+            QString texto;
+            if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap())
+                texto = l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(c))
+                texto = b->text();
+            const QString nome = c->objectName().isEmpty() ? texto : c->objectName();
+            if (!texto.isEmpty()) {
+                // What the caption itself needs: its text (an icon beside it),
+                // the indicator of a radio or check box; push buttons are
+                // drawn inside a 2-pixel frame. The style's minimum width of
+                // a push button is not a need.
+                const QFontMetrics fm = c->fontMetrics();
+                int largura = fm.horizontalAdvance(QString(texto).remove(QRegularExpression(QStringLiteral("&(?!&)"))));
+                if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+                    if (!b->icon().isNull())
+                        largura += b->iconSize().width() + 4;
+                    largura += qobject_cast<QPushButton*>(c) ? 4 : 0;
+                    if (qobject_cast<QRadioButton*>(c) || qobject_cast<QCheckBox*>(c))
+                        largura = std::max(largura, c->sizeHint().width());
+                } else {
+                    largura = c->sizeHint().width(); // a label's lines, its margins and indent
+                }
+                // A line's leading may overlap the box by a pixel or two.
+                const int altura = fm.height() - 2;
+                if (largura > c->width() || altura > c->height())
+                    faltas << QStringLiteral("%1 \"%2\": %3x%4 where it needs %5x%6")
+                                  .arg(nome, texto)
+                                  .arg(c->width())
+                                  .arg(c->height())
+                                  .arg(largura)
+                                  .arg(altura);
+            }
+            QWidget* pai = c->parentWidget();
+            if (pai && !c->isWindow() && !pai->rect().contains(c->geometry()))
+                faltas << QStringLiteral("%1 (%2) runs out of %3").arg(nome, QLatin1String(c->metaObject()->className()),
+                                                                      pai->objectName());
+        }
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TstJanelas)
+#include "tst_janelas.moc"
