@@ -284,6 +284,9 @@ void TFrmCadProjeto::BtnNovoClick() {
     q.append();
     q.field(QStringLiteral("PROJ_DTCAD")).setDate(principal_.DataServidor().date());
     q.field(QStringLiteral("PROJ_TIPO")).setInt(principal_.TipoProjeto);
+    // No coordinator yet: the name and sector of the row it started from are not this project's.
+    ui_->EditRH_nome->clear();
+    ui_->EditSub_desc->clear();
     ui_->PROJ_ANO->setFocus();
 }
 

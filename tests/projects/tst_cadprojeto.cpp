@@ -547,6 +547,20 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), ui()->PROJ_DESC);
     }
 
+    // A new project shows no coordinator until one is chosen, not the one of
+    // the row it was started from; Cancelar shows that row's again.
+    void novoNaoMostraOCoordenadorAnterior() {
+        projeto(2010, 1, 2, QStringLiteral("1000001"));
+        abre();
+        QCOMPARE(ui()->EditRH_nome->text(), QStringLiteral("MARIA"));
+        ui()->BtnNovo->click();
+        QCOMPARE(ui()->EditRH_nome->text(), QString());
+        QCOMPARE(ui()->EditSub_desc->text(), QString());
+        ui()->BtnCancelar->click();
+        QCOMPARE(ui()->EditRH_nome->text(), QStringLiteral("MARIA"));
+        QCOMPARE(ui()->EditSub_desc->text(), QStringLiteral("Pesquisa - PROPESQ"));
+    }
+
     void navegadorAtualizaNomeESetor() {
         projeto(2010, 1, 2, QStringLiteral("1000001"));
         projeto(2010, 2, 2, QStringLiteral("1000002")); // a sector without a row
