@@ -34,11 +34,11 @@ void TFrmConCoordenador::BtnConsultar2Click() {
     // The name is compared as Windows-1252 text, so accented capitals match
     // whatever case they were stored in, even in a column of no character set.
     if (!ui_->Edit_Condesc->text().isEmpty()) {
-        q.sql().add(QStringLiteral(" and cast(acs_nome as varchar(80) character set win1252) containing  :cond1 "));
+        q.sql().add(QStringLiteral(" and cast(acs_nome as varchar(80) character set win1252) collate win_ptbr containing  :cond1 "));
         q.param(QStringLiteral("cond1")).setString(ui_->Edit_Condesc->text());
     }
     if (!ui_->Edit_Condesc2->text().isEmpty()) {
-        q.sql().add(QStringLiteral(" and cast(acs_nome as varchar(80) character set win1252) containing  :cond2 "));
+        q.sql().add(QStringLiteral(" and cast(acs_nome as varchar(80) character set win1252) collate win_ptbr containing  :cond2 "));
         q.param(QStringLiteral("cond2")).setString(ui_->Edit_Condesc2->text());
     }
     q.sql().add(QStringLiteral("order by acs_nome"));

@@ -48,9 +48,9 @@ void TFrmConProjetos::BtnConsultar2Click() {
         const char* linha;
         const char* parametro;
     } condicoes[] = {
-        {ui_->editnome1, " and cast(proj_desc as blob sub_type text character set win1252) containing  :cond1 ", "cond1"},
-        {ui_->editnome2, " and cast(proj_desc as blob sub_type text character set win1252) containing  :cond2 ", "cond2"},
-        {ui_->editnome3, " and cast(acs_nome as varchar(80) character set win1252) containing  :cond3 ", "cond3"},
+        {ui_->editnome1, " and cast(proj_desc as blob sub_type text character set win1252) collate win_ptbr containing  :cond1 ", "cond1"},
+        {ui_->editnome2, " and cast(proj_desc as blob sub_type text character set win1252) collate win_ptbr containing  :cond2 ", "cond2"},
+        {ui_->editnome3, " and cast(acs_nome as varchar(80) character set win1252) collate win_ptbr containing  :cond3 ", "cond3"},
         {ui_->codpesquisa, " and proj_codpesquisa= :pesquisa ", "pesquisa"},
         {ui_->matcord, " and proj_coordenador= :cord ", "cord"},
     };

@@ -169,8 +169,8 @@ private slots:
         QTest::addColumn<QStringList>("linhas");
         QTest::addColumn<QStringList>("matriculas");
         const QString a = "Select acesso.*, set_desc, set_sigla", b = "from acesso, setor", c = "where  acs_setor=set_cod";
-        const QString c1 = " and cast(acs_nome as varchar(80) character set win1252) containing  :cond1 ",
-                      c2 = " and cast(acs_nome as varchar(80) character set win1252) containing  :cond2 ",
+        const QString c1 = " and cast(acs_nome as varchar(80) character set win1252) collate win_ptbr containing  :cond1 ",
+                      c2 = " and cast(acs_nome as varchar(80) character set win1252) collate win_ptbr containing  :cond2 ",
                       o = "order by acs_nome";
         QTest::newRow("both empty") << "" << "" << QStringList{a, b, c, o}
                                     << QStringList{"1000003", "1000005", "1000006", "1000002", "1000001"};
@@ -195,12 +195,24 @@ private slots:
         QCOMPARE(janela->ui()->DBGridCon->model()->rowCount(), int(matriculas.size()));
     }
 
+    // Accents and letter case do not matter, typed or stored.
+    void nomeAcentuado_data() {
+        QTest::addColumn<QString>("digitado"); // as the box turns it into capitals
+        QTest::addColumn<QStringList>("matriculas");
+        QTest::newRow("as stored") << "CONCEIÇÃO" << QStringList{"1000007"};
+        QTest::newRow("without accents") << "CONCEICAO" << QStringList{"1000007"};
+        QTest::newRow("two words without accents") << "SAO JOAO" << QStringList{"1000008"};
+        QTest::newRow("accent typed, none stored") << "JOSÉ" << QStringList{"1000002"};
+        QTest::newRow("plain, accent stored") << "JOAO" << QStringList{"1000006", "1000007", "1000008"};
+    }
     void nomeAcentuado() {
+        QFETCH(QString, digitado);
+        QFETCH(QStringList, matriculas);
         usuario("1000007", "JOÃO DA CONCEIÇÃO", "1");
-        janela->ui()->Edit_Condesc->setText(QStringLiteral("CONCEIÇÃO")); // as the box turns it into capitals
+        usuario("1000008", "PEDRO DE SÃO JOÃO", "1");
+        janela->ui()->Edit_Condesc->setText(digitado);
         janela->ui()->BtnConsultar2->click();
-        QCOMPARE(coluna(principal->QrConcoordenador, "ACS_MATRICULA"), QStringList{"1000007"});
-        QCOMPARE(coluna(principal->QrConcoordenador, "ACS_NOME"), QStringList{"JOÃO DA CONCEIÇÃO"});
+        QCOMPARE(coluna(principal->QrConcoordenador, "ACS_MATRICULA"), matriculas);
     }
 
     void semResultado() {
@@ -294,9 +306,9 @@ private slots:
         QTest::addColumn<QStringList>("caixas"); // editnome1, editnome2, editnome3, codpesquisa, matcord
         QTest::addColumn<QStringList>("extras");
         QTest::addColumn<QStringList>("chaves"); // year-number of the rows, in order
-        const QString d1 = " and cast(proj_desc as blob sub_type text character set win1252) containing  :cond1 ",
-                      d2 = " and cast(proj_desc as blob sub_type text character set win1252) containing  :cond2 ",
-                      n3 = " and cast(acs_nome as varchar(80) character set win1252) containing  :cond3 ", cp = " and proj_codpesquisa= :pesquisa ",
+        const QString d1 = " and cast(proj_desc as blob sub_type text character set win1252) collate win_ptbr containing  :cond1 ",
+                      d2 = " and cast(proj_desc as blob sub_type text character set win1252) collate win_ptbr containing  :cond2 ",
+                      n3 = " and cast(acs_nome as varchar(80) character set win1252) collate win_ptbr containing  :cond3 ", cp = " and proj_codpesquisa= :pesquisa ",
                       mc = " and proj_coordenador= :cord ";
         QTest::newRow("all empty") << QStringList{"", "", "", "", ""} << QStringList{}
                                    << QStringList{"2011-1", "2010-1", "2010-2"};
@@ -316,6 +328,11 @@ private slots:
                                                      << QStringList{"2011-1"};
         QTest::newRow("all five") << QStringList{"seca", "sertão", "jose", "20100001", "1000002"}
                                   << QStringList{d1, d2, n3, cp, mc} << QStringList{"2010-1"};
+        // Accents and letter case do not matter, typed or stored.
+        QTest::newRow("description without accents") << QStringList{"sertao", "", "", "", ""} << QStringList{d1}
+                                                     << QStringList{"2011-1", "2010-1"};
+        QTest::newRow("description, accent typed") << QStringList{"", "sólos", "", "", ""} << QStringList{d2}
+                                                   << QStringList{"2011-1", "2010-2"};
     }
     void condicoes() {
         QFETCH(QStringList, caixas);
