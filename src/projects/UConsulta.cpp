@@ -8,8 +8,14 @@
 #include "framework/ui/ErrorGuard.h"
 #include "framework/ui/KeyPreview.h"
 #include "framework/ui/WaitCursor.h"
+#include "framework/export/SheetExport.h"
+#include "framework/ui/ProgressRun.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
@@ -35,6 +41,16 @@ void TFrmConsulta::preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::v
     sair->setIcon(fw::standardIcon(QStyle::SP_DialogCloseButton));
     connect(consultar, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnConsultar2Click(); }); });
     connect(sair, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnSair2Click(); }); });
+    // Beside "Sair", as far from it as it is from "Consultar".
+    exportar_ = new QPushButton(QStringLiteral("E&xportar..."), sair->parentWidget());
+    exportar_->setObjectName(QStringLiteral("BtnExportar"));
+    exportar_->setAutoDefault(false);
+    exportar_->setIcon(fw::standardIcon(QStyle::SP_DialogSaveButton));
+    exportar_->setGeometry(sair->geometry().translated(sair->x() - consultar->x(), 0));
+    exportar_->resize(std::max(sair->width(), exportar_->sizeHint().width()), sair->height());
+    exportar_->setEnabled(false);
+    connect(exportar_, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { exporta(); }); });
+    connect(&consulta_, &fw::Dataset::stateChanged, exportar_, [this] { exportar_->setEnabled(consulta_.isActive()); });
     fw::KeyPreview::install(this);
 }
 
@@ -63,6 +79,65 @@ void TFrmConsulta::abreConsulta() {
     consulta_.first();
     grade_->setFocus();
     grade_->setCurrentIndex(modelo_.index(0, 0));
+}
+
+void TFrmConsulta::exporta() {
+    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (pasta.isEmpty() || !QDir(pasta).exists())
+        pasta = QDir::homePath();
+    QFileDialog dialogo(this, QStringLiteral("Exportar"), pasta,
+                        QStringLiteral("Planilha do Excel (*.xlsx);;CSV separado por ponto e vírgula (*.csv)"));
+    dialogo.setObjectName(QStringLiteral("Exportar"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(QStringLiteral("xlsx"));
+    dialogo.selectFile(windowTitle() + QStringLiteral(" - ") + QDate::currentDate().toString(Qt::ISODate) +
+                       QStringLiteral(".xlsx"));
+    connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&dialogo](const QString& filtro) {
+        dialogo.setDefaultSuffix(filtro.contains(QLatin1String("csv")) ? QStringLiteral("csv") : QStringLiteral("xlsx"));
+    });
+    if (fw::Dialogs::exec(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    exportaPara(dialogo.selectedFiles().constFirst());
+}
+
+void TFrmConsulta::exportaPara(const QString& caminho) {
+    if (!consulta_.isActive())
+        return;
+    std::vector<fw::SheetExport::Column> colunas;
+    std::vector<int> indices;
+    const std::vector<fw::DatasetModel::Column>& vistas = modelo_.columns();
+    for (const auto& v : vistas) {
+        const int i = consulta_.fieldIndex(v.field);
+        const fw::FieldDef& def = consulta_.fieldDef(i);
+        fw::SheetExport::Column c;
+        c.title = v.title;
+        // A column shown through its own text (a code as a name) goes as that text.
+        c.type = v.display ? fw::FieldType::String : def.type;
+        c.scale = def.scale;
+        c.widthChars = v.widthChars > 0 ? v.widthChars : fw::DatasetModel::defaultWidthChars(def);
+        colunas.push_back(c);
+        indices.push_back(i);
+    }
+    fw::runWithProgress(this, QStringLiteral("Exportar"), QStringLiteral("Exportando..."),
+                        [&](const fw::Progress& progresso) {
+                            // Every row, not only those the grid has shown.
+                            while (!consulta_.allFetched()) {
+                                if (!progresso(0, 0))
+                                    return false;
+                                consulta_.fetchMore(500);
+                            }
+                            return fw::SheetExport::write(
+                                caminho, colunas, consulta_.fetchedCount(),
+                                [&](int linha) {
+                                    std::vector<fw::Value> valores;
+                                    for (size_t c = 0; c < indices.size(); ++c) {
+                                        const fw::Value v = consulta_.valueAt(linha, indices[c]);
+                                        valores.push_back(vistas[c].display ? fw::Value(vistas[c].display(v)) : v);
+                                    }
+                                    return valores;
+                                },
+                                progresso);
+                        });
 }
 
 void TFrmConsulta::escolhe() {

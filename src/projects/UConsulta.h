@@ -23,6 +23,10 @@ public:
     virtual void BtnSair2Click() = 0;
     void DBGridConDblClick() { escolhe(); }
     void DBGridConKeyPress() { escolhe(); }
+    // "Exportar...": every row of the search (not only those shown so far) to
+    // an XLSX or CSV file chosen in a file dialog.
+    void exporta();
+    void exportaPara(const QString& caminho);
 
 protected:
     TFrmConsulta(TDtMdPrincipal& principal, fw::Query& consulta, const QString& campoChave, QWidget* parent);
@@ -45,5 +49,6 @@ private:
 
     QString campoChave_;
     fw::DbGrid* grade_ = nullptr;
+    QPushButton* exportar_ = nullptr;
     fw::DatasetModel modelo_;
 };

@@ -18,8 +18,9 @@ ReportElement rotulo(const QString& nome, const QString& texto, double esquerda,
     return e;
 }
 
-ReportElement campo(const QString& nome, const QString& coluna, double x, double largura = 0) {
+ReportElement campo(const QString& nome, const QString& coluna, const QString& titulo, double x, double largura = 0) {
     ReportElement e = ReportElement::dataField(nome, coluna);
+    e.caption = titulo;
     e.x = x;
     e.top = 0.3;
     e.pointSize = 9;
@@ -32,8 +33,8 @@ ReportElement campo(const QString& nome, const QString& coluna, double x, double
 
 // A field of one line that keeps to its room: the columns' places stay, and
 // a text too wide for them gives way instead of printing over the next one.
-ReportElement campoNoEspaco(const QString& nome, const QString& coluna, double x, double espaco) {
-    ReportElement e = campo(nome, coluna, x);
+ReportElement campoNoEspaco(const QString& nome, const QString& coluna, const QString& titulo, double x, double espaco) {
+    ReportElement e = campo(nome, coluna, titulo, x);
     e.room = espaco;
     return e;
 }
@@ -74,16 +75,16 @@ TQrRelProjetos::TQrRelProjetos(TDtMdPrincipal& principal, QObject* parent)
     DetailBand1->color = kCinza;
     // Rooms: each column up to where the next one begins, less a small gap;
     // the value, right-aligned at 258.0, from the end date's room on.
-    DetailBand1->add(campoNoEspaco(QStringLiteral("QRDBText1"), QStringLiteral("PROJ_ANO"), 0.0, 13.5));
-    DetailBand1->add(campo(QStringLiteral("QRDBText2"), QStringLiteral("ACS_NOME"), 14.0, 42.3));
-    DetailBand1->add(campo(QStringLiteral("QRDBText3"), QStringLiteral("PROJ_DESC"), 57.2, 146.1));
-    DetailBand1->add(campoNoEspaco(QStringLiteral("QRDBText4"), QStringLiteral("PROJ_DTINI"), 204.3, 18.0));
-    DetailBand1->add(campoNoEspaco(QStringLiteral("QRDBText5"), QStringLiteral("PROJ_DTFIM"), 222.8, 17.0));
-    ReportElement valor = campoNoEspaco(QStringLiteral("QRDBText6"), QStringLiteral("PROJ_VALOR"), 258.0, 258.0 - 240.3);
+    DetailBand1->add(campoNoEspaco(QStringLiteral("QRDBText1"), QStringLiteral("PROJ_ANO"), QStringLiteral("Ano"), 0.0, 13.5));
+    DetailBand1->add(campo(QStringLiteral("QRDBText2"), QStringLiteral("ACS_NOME"), QStringLiteral("Coordenador"), 14.0, 42.3));
+    DetailBand1->add(campo(QStringLiteral("QRDBText3"), QStringLiteral("PROJ_DESC"), QStringLiteral("Descrição Projeto"), 57.2, 146.1));
+    DetailBand1->add(campoNoEspaco(QStringLiteral("QRDBText4"), QStringLiteral("PROJ_DTINI"), QStringLiteral("Início Proj."), 204.3, 18.0));
+    DetailBand1->add(campoNoEspaco(QStringLiteral("QRDBText5"), QStringLiteral("PROJ_DTFIM"), QStringLiteral("Fim Proj."), 222.8, 17.0));
+    ReportElement valor = campoNoEspaco(QStringLiteral("QRDBText6"), QStringLiteral("PROJ_VALOR"), QStringLiteral("Valor"), 258.0, 258.0 - 240.3);
     valor.align = ReportElement::Align::Right;
     valor.currency = true;
     DetailBand1->add(valor);
-    DetailBand1->add(campoNoEspaco(QStringLiteral("QRDBText7"), QStringLiteral("PROJ_DTCAD"), 258.8, 277.0 - 258.8));
+    DetailBand1->add(campoNoEspaco(QStringLiteral("QRDBText7"), QStringLiteral("PROJ_DTCAD"), QStringLiteral("Data Cadast."), 258.8, 277.0 - 258.8));
     DetailBand1->beforePrint = [this](ReportBand& band) { DetailBand1BeforePrint(band); };
 
     SummaryBand1 = &addBand(fw::BandKind::Summary, QStringLiteral("SummaryBand1"), 10.6);

@@ -13,6 +13,7 @@
 #include "ui_UConProjetos.h"
 #include "ui_UMenu.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -421,6 +422,17 @@ private slots:
         QVERIFY(!principal->QrConProjetos.allFetched());
         QVERIFY(principal->QrConProjetos.fetchedCount() < 600);
         QVERIFY(janela->ui()->DBGridCon->model()->rowCount() > 0);
+
+        // "Exportar..." takes every row, not only those the grid has read.
+        QVERIFY(janela->findChild<QPushButton*>(QStringLiteral("BtnExportar"))->isEnabled());
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("projetos.csv"));
+        janela->exportaPara(arquivo);
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(linhas.size(), 1 + 598 + 3);
+        QVERIFY2(linhas.first().startsWith(QStringLiteral("Ano;")), qPrintable(linhas.first()));
     }
 };
 

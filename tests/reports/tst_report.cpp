@@ -762,6 +762,25 @@ private slots:
         QVERIFY(dialogs->messages.isEmpty());
     }
 
+    // The report's rows to a spreadsheet, each cell typed again from what
+    // the page prints: the amount without "R$", the dates as dates.
+    void exportaPlanilha() {
+        coordenador(QStringLiteral("0000001"), QStringLiteral("JOÃO \"ZÉ\"; SILVA"));
+        projeto(2010, 1, 2, "0000001", "Linha 1\nLinha 2", quando(2010, 3, 1), quando(2011, 2, 28), reais(123456),
+                Value(fw::CivilDateTime{QDate(2010, 1, 5), QTime(14, 30, 5)}));
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("relatorio.csv"));
+        naPrevia = [&](fw::ReportPreview& previa) { QVERIFY(previa.exportTo(arquivo)); };
+        ui()->rgTipo1->click();
+        QVERIFY(imprime());
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll().mid(3)),
+                 QStringLiteral("Ano;Coordenador;Descrição Projeto;Início Proj.;Fim Proj.;Valor;Data Cadast.\r\n"
+                                "2010;\"JOÃO \"\"ZÉ\"\"; SILVA\";\"Linha 1\nLinha 2\";01/03/2010;28/02/2011;1234,56;"
+                                "05/01/2010 14:30:05\r\n"));
+    }
+
     void erroDoBancoNaoMostraPrevia() {
         zel().close();
         QVERIFY(!imprime());

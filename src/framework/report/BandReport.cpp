@@ -4,6 +4,7 @@
 
 
 #include "PdfDocument.h"
+#include "framework/export/SheetExport.h"
 #include "TextFit.h"
 #include "framework/db/Dataset.h"
 #include "framework/db/DbError.h"
@@ -109,6 +110,13 @@ void BandReport::startLayout() {
             if (e.sizing == ReportElement::Sizing::Lines)
                 lineStep = std::max(lineStep, TextFit::lineHeightMm(TextFit::font(e.fontFamily, e.pointSize, e.bold)));
     plan_.emplace(h, lineStep);
+    detailFields_.clear();
+    if (const ReportBand* detail = bandOf(BandKind::Detail); detail && data_.isActive())
+        for (const ReportElement& e : detail->elements())
+            if (e.kind() == ReportElement::Kind::DataField) {
+                const int i = data_.fieldIndex(e.field);
+                detailFields_.push_back(i >= 0 ? data_.fieldDef(i) : FieldDef{e.field});
+            }
     if (bandOf(BandKind::Detail) && data_.isActive()) {
         // Each row is read once; the dataset need not keep what was read.
         data_.setUnidirectional(true);
@@ -394,6 +402,63 @@ bool BandReport::writePdf(const QString& path, const Progress& progress) const {
     if (!file.commit())
         throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(path));
     return true;
+}
+
+namespace {
+
+// A field's printed text read back as its value: the report keeps texts only.
+Value typedValue(const FieldDef& def, QString text) {
+    if (text.isEmpty())
+        return Value();
+    const QLocale locale;
+    switch (def.type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt: {
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        return ok ? Value(std::int64_t(n)) : Value(text);
+    }
+    case FieldType::Decimal: {
+        text.remove(locale.currencySymbol(QLocale::CurrencySymbol));
+        text.remove(QChar(0xA0));
+        const auto d = Decimal::parse(text.trimmed(), locale);
+        return d ? Value(*d) : Value(text);
+    }
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        const QDate date = locale.toDate(text.section(QLatin1Char(' '), 0, 0), QLocale::ShortFormat);
+        const QString hour = text.section(QLatin1Char(' '), 1);
+        const QTime time = hour.isEmpty() ? QTime(0, 0) : QTime::fromString(hour, QStringLiteral("HH:mm:ss"));
+        return date.isValid() ? Value(CivilDateTime{date, time.isValid() ? time : QTime(0, 0)}) : Value(text);
+    }
+    default:
+        return Value(text);
+    }
+}
+
+} // namespace
+
+bool BandReport::exportTo(const QString& path, const Progress& progress) const {
+    std::vector<SheetExport::Column> columns;
+    const ReportBand* detail = bandOf(BandKind::Detail);
+    if (detail)
+        for (const ReportElement& e : detail->elements())
+            if (e.kind() == ReportElement::Kind::DataField) {
+                const FieldDef& def = detailFields_.at(columns.size());
+                columns.push_back({e.caption.isEmpty() ? e.field : e.caption, def.type, def.scale,
+                                   def.type == FieldType::Memo ? 60 : std::clamp(def.size, 8, 40)});
+            }
+    return SheetExport::write(
+        path, columns, detailCount(),
+        [&](int r) {
+            const QStringList texts = QString::fromUtf8(rows_[size_t(r)].texts).split(QLatin1Char(kFieldEnd));
+            std::vector<Value> cells;
+            for (size_t c = 0; c < columns.size(); ++c)
+                cells.push_back(typedValue(detailFields_[c], c < size_t(texts.size()) ? texts.at(qsizetype(c)) : QString()));
+            return cells;
+        },
+        progress);
 }
 
 bool BandReport::writeOwnPdf(QIODevice& out, const Progress& progress) const {

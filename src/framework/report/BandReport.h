@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pagination.h"
+#include "framework/db/Field.h"
 #include "PrintedItem.h"
 #include "ReportBand.h"
 
@@ -81,6 +82,10 @@ public:
     // progress, an earlier file of that name then left as it was. Throws
     // UserError when the file cannot be written.
     bool writePdf(const QString& path, const Progress& progress = {}) const;
+    // The detail rows as a spreadsheet (XLSX or CSV by the file's name): a
+    // column per data field of the detail band, titled by the field's
+    // caption, each cell typed as its field. False when stopped by the progress.
+    bool exportTo(const QString& path, const Progress& progress = {}) const;
 
 private:
     // What a detail row keeps once read: the display text of each data
@@ -103,6 +108,7 @@ private:
     Dataset& data_;
     std::vector<std::unique_ptr<ReportBand>> bands_;
     std::vector<DetailRow> rows_;
+    std::vector<FieldDef> detailFields_; // of the detail band's data fields, in order
     std::optional<Pagination> plan_;
 };
 

@@ -29,7 +29,7 @@ public:
     Kind kind() const { return kind_; }
     const QString& name() const { return name_; }
 
-    QString caption;   // labels
+    QString caption;   // labels; for a data field, its column's title when the report is exported
     QString field;     // data fields
     SysData sys = SysData::PageNumber;
 

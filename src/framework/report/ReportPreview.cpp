@@ -5,6 +5,7 @@
 #include "ReportPageView.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
+#include "framework/ui/ProgressRun.h"
 #include "framework/ui/WaitCursor.h"
 
 #include <QAction>
@@ -94,11 +95,13 @@ ReportPreview::ReportPreview(BandReport& report, QWidget* parent)
     for (QAction* a : {primeira_, anterior_, proxima_, ultima_})
         soIcone(a);
     barra->addSeparator();
-    acao(QStyle::SP_ComputerIcon, QStringLiteral("Configurar impressora"), QKeySequence(), [this] { printerSetup(); });
+    soIcone(acao(QStyle::SP_ComputerIcon, QStringLiteral("Configurar impressora"), QKeySequence(), [this] { printerSetup(); }));
     needWholeReport_.push_back(
         acao(QStyle::SP_FileIcon, QStringLiteral("Imprimir"), QKeySequence::Print, [this] { printReport(); }));
     needWholeReport_.push_back(
         acao(QStyle::SP_DialogSaveButton, QStringLiteral("Salvar PDF"), QKeySequence::Save, [this] { savePdf(); }));
+    needWholeReport_.push_back(
+        acao(QStyle::SP_FileDialogListView, QStringLiteral("Exportar..."), QKeySequence(), [this] { exportReport(); }));
     barra->addSeparator();
     acao(QStyle::SP_DialogCloseButton, QStringLiteral("Fechar"), QKeySequence(), [this] { accept(); });
 
@@ -243,24 +246,8 @@ void ReportPreview::printChosen() {
     } else if (printer_->printRange() == QPrinter::CurrentPage) {
         primeira = ultima = page();
     }
-    withProgress(QStringLiteral("Imprimir"), QStringLiteral("Imprimindo..."), [&](const BandReport::Progress& progresso) {
-        return report_.print(*printer_, primeira, ultima, progresso);
-    });
-}
-
-template <typename Job> bool ReportPreview::withProgress(const QString& title, const QString& caption, Job job) {
-    finishLayout();
-    QProgressDialog progresso(caption, QStringLiteral("Cancelar"), 0, 1, this);
-    progresso.setObjectName(QStringLiteral("Progresso"));
-    progresso.setWindowTitle(title);
-    progresso.setWindowModality(Qt::WindowModal);
-    progresso.setMinimumDuration(500);
-    progresso.setAutoReset(false);
-    return job([&progresso](int feitas, int total) {
-        progresso.setMaximum(total);
-        progresso.setValue(feitas); // a window-modal progress answers its Cancel here
-        return !progresso.wasCanceled();
-    });
+    runWithProgress(this, QStringLiteral("Imprimir"), QStringLiteral("Imprimindo..."),
+                    [&](const Progress& progresso) { return report_.print(*printer_, primeira, ultima, progresso); });
 }
 
 QString ReportPreview::lastPdfFolder_;
@@ -279,6 +266,28 @@ QString ReportPreview::suggestedPdfPath() const {
     titulo.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
     return QDir(pasta).filePath(titulo + QStringLiteral(" - ") + QDate::currentDate().toString(Qt::ISODate) +
                                 QStringLiteral(".pdf"));
+}
+
+void ReportPreview::exportReport() {
+    QString pasta = QFileInfo(suggestedPdfPath()).absolutePath();
+    QFileDialog dialogo(this, QStringLiteral("Exportar"), pasta,
+                        QStringLiteral("Planilha do Excel (*.xlsx);;CSV separado por ponto e vírgula (*.csv)"));
+    dialogo.setObjectName(QStringLiteral("Exportar"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(QStringLiteral("xlsx"));
+    dialogo.selectFile(QFileInfo(suggestedPdfPath()).completeBaseName() + QStringLiteral(".xlsx"));
+    connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&dialogo](const QString& filtro) {
+        dialogo.setDefaultSuffix(filtro.contains(QLatin1String("csv")) ? QStringLiteral("csv") : QStringLiteral("xlsx"));
+    });
+    if (Dialogs::exec(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    exportTo(dialogo.selectedFiles().constFirst());
+}
+
+bool ReportPreview::exportTo(const QString& path) {
+    finishLayout();
+    return runWithProgress(this, QStringLiteral("Exportar"), QStringLiteral("Exportando..."),
+                           [&](const Progress& progresso) { return report_.exportTo(path, progresso); });
 }
 
 void ReportPreview::savePdf() {
@@ -300,8 +309,9 @@ void ReportPreview::savePdf() {
 }
 
 bool ReportPreview::savePdfTo(const QString& path) {
-    return withProgress(QStringLiteral("Salvar PDF"), QStringLiteral("Gravando %1...").arg(QFileInfo(path).fileName()),
-                        [&](const BandReport::Progress& progresso) { return report_.writePdf(path, progresso); });
+    finishLayout();
+    return runWithProgress(this, QStringLiteral("Salvar PDF"), QStringLiteral("Gravando %1...").arg(QFileInfo(path).fileName()),
+                           [&](const Progress& progresso) { return report_.writePdf(path, progresso); });
 }
 
 } // namespace fw

@@ -49,12 +49,13 @@ public:
     void savePdf();
     // Writes the PDF file; false when cancelled (nothing written then).
     bool savePdfTo(const QString& path);
+    // "Exportar...": the report's rows as a spreadsheet, XLSX or CSV.
+    void exportReport();
+    bool exportTo(const QString& path);
 
 private:
     void layoutStep();
     void updateState();
-    // A progress window for a long job over pages; false once cancelled.
-    template <typename Job> bool withProgress(const QString& title, const QString& caption, Job job);
 
     static QString lastPdfFolder_; // the folder last saved to in this run
 
