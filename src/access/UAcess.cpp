@@ -74,6 +74,7 @@ void TFrmAcess::BtnOkClick() {
         recusa(ui_->EditSenha, "Senha Inválida !");
 
     principal_.Matricula.clear();
+    principal_.NomeUsuario.clear();
     principal_.Setor.clear();
     const QString login = ui_->EditLogin->text();
     if (!dtMod_.TblAcesso.findKey({fw::Value(login)}))
@@ -81,6 +82,7 @@ void TFrmAcess::BtnOkClick() {
 
     fw::Table& acesso = dtMod_.TblAcesso;
     principal_.Matricula = login;
+    principal_.NomeUsuario = acesso.field(QStringLiteral("ACS_NOME")).asString();
     principal_.Nivel = acesso.field(QStringLiteral("ACS_NIVEL")).asInt();
     menu_.lbUsuario()->setText(QStringLiteral("Usuário: ") + acesso.field(QStringLiteral("ACS_NOME")).asString());
     principal_.Modulo = acesso.field(QStringLiteral("ACS_MODULO")).asInt();

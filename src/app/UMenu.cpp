@@ -1,6 +1,8 @@
 #include "UMenu.h"
 
 #include "ConfigIni.h"
+#include "access/UAlteraSenha.h"
+#include "framework/db/Query.h"
 #include "data/Schema.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
@@ -63,7 +65,10 @@ void TFrmMenu::conectaMenu() {
     liga(ui_->Importarprojetosdooutrosistema1, [this] { Importarprojetosdooutrosistema1Click(); });
     liga(ui_->Sair2, [this] { Sair2Click(); });
     liga(ui_->Projetos1, [this] { Projetos1Click(); });
-    // "Alterar Senha", "Encerrar Login", "Ajuda" and "Sobre" have no action.
+    liga(ui_->AlterarSenha1, [this] { AlterarSenha1Click(); });
+    liga(ui_->EncerrarLogin1, [this] { EncerrarLogin1Click(); });
+    liga(ui_->Sobre1, [this] { Sobre1Click(); });
+    // "Ajuda" has no action: the program ships no manual yet.
 }
 
 void TFrmMenu::showEvent(QShowEvent* event) {
@@ -129,6 +134,43 @@ void TFrmMenu::MostraLogin() {
         terminando_ = true;
         close();
     }
+}
+
+void TFrmMenu::AlterarSenha1Click() {
+    if (!dtMod_)
+        return;
+    TFrmAlteraSenha janela(principal_, *dtMod_, this);
+    fw::Dialogs::exec(&janela);
+}
+
+void TFrmMenu::EncerrarLogin1Click() {
+    // Every other window is modal: none is open while the menu is used, so
+    // nothing unsaved is left behind.
+    principal_.LoginOk = false;
+    principal_.Matricula.clear();
+    principal_.NomeUsuario.clear();
+    principal_.Setor.clear();
+    principal_.Nivel = 99;
+    principal_.Modulo = 0;
+    lbUsuario()->clear();
+    lbSetor()->clear();
+    setWindowTitle(QStringLiteral("Projetos de Ensino,Pesquisa e Extensão"));
+    MostraLogin();
+}
+
+void TFrmMenu::Sobre1Click() {
+    QString servidor;
+    fw::Query versao(principal_.DbZel);
+    versao.sql().add(QStringLiteral("select rdb$get_context('SYSTEM', 'ENGINE_VERSION') as versao from rdb$database"));
+    versao.open();
+    servidor = versao.field(QStringLiteral("VERSAO")).asString();
+    QStringList linhas{QStringLiteral("Varnel %1").arg(QStringLiteral(VARNEL_VERSION)),
+                       QStringLiteral("Banco de dados principal: %1").arg(principal_.DbZel.location()),
+                       QStringLiteral("Servidor: Firebird %1").arg(servidor)};
+    if (!principal_.Matricula.isEmpty())
+        linhas << QStringLiteral("Usuário: %1 - %2").arg(principal_.Matricula, principal_.NomeUsuario);
+    fw::Dialogs::message(this, {QStringLiteral("Sobre"), linhas.join(QLatin1Char('\n')), fw::Dialogs::Icon::Information,
+                                fw::Dialogs::Buttons::Ok, fw::Dialogs::Result::Ok, QString()});
 }
 
 bool TFrmMenu::PodeAbrirTipo(int nivel, int modulo, int tipo) {

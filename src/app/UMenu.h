@@ -56,6 +56,11 @@ public:
     void Importarprojetosdooutrosistema1Click();
     void Projetos1Click();
     void Sair2Click();
+    void AlterarSenha1Click();
+    // Ends the user's session and asks for a sign-in again; with no one
+    // signing in, the program ends as at start-up.
+    void EncerrarLogin1Click();
+    void Sobre1Click();
 
 protected:
     void changeEvent(QEvent* event) override;

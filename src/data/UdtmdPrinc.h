@@ -37,6 +37,7 @@ public:
 
     // Shared run-time values.
     QString Matricula;
+    QString NomeUsuario;
     QString Setor;
     int Nivel = 0;
     int Modulo = 0;

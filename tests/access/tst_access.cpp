@@ -2,6 +2,8 @@
 #include "TestDatabases.h"
 
 #include "access/UAcess.h"
+#include "access/UAlteraSenha.h"
+#include "framework/ui/MaskEdit.h"
 #include "access/USenPad.h"
 #include "app/Startup.h"
 #include "app/UMenu.h"
@@ -12,6 +14,7 @@
 #include "ui_USenPad.h"
 #include "update/UnAtualiza.h"
 
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -426,10 +429,91 @@ private slots:
     }
 };
 
+// "Alterar Senha" of the signed-in user.
+class TstAlteraSenha : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabases> dbs;
+    std::unique_ptr<TDtMdPrincipal> principal;
+    std::unique_ptr<TDtMod> dtMod;
+    std::unique_ptr<DialogRecorder> dialogs;
+
+    QByteArray senhaGuardada(const QString& matricula) {
+        return TDtMdPrincipal::SenhaGuardada(TestDatabases::scalar(
+            principal->DbZel, QStringLiteral("select acs_senha from acesso where acs_matricula = ?"), {matricula}));
+    }
+
+private slots:
+    void initTestCase() { preparaAplicacao(*qApp); }
+    void init() {
+        dbs = std::make_unique<TestDatabases>();
+        principal = std::make_unique<TDtMdPrincipal>();
+        principal->DbZel.setLocation(dbs->mainPath());
+        principal->DbZel.open();
+        dtMod = std::make_unique<TDtMod>(*principal, dbs->researchPath());
+        dialogs = std::make_unique<DialogRecorder>();
+        for (const char* m : {"1102387", "1374405"})
+            TestDatabases::exec(principal->DbZel,
+                                QStringLiteral("insert into acesso (acs_matricula, acs_senha, acs_nome) values (?, ?, ?)"),
+                                {QString::fromLatin1(m), TDtMdPrincipal::CodificaSenha(QStringLiteral("senha1")),
+                                 QStringLiteral("NOME DE ") + QString::fromLatin1(m)});
+        principal->Matricula = QStringLiteral("1102387");
+    }
+    void cleanup() {
+        dialogs.reset();
+        dtMod.reset();
+        principal.reset();
+        dbs.reset();
+    }
+
+    void alteraSenha_data() {
+        QTest::addColumn<QString>("atual");
+        QTest::addColumn<QString>("nova");
+        QTest::addColumn<QString>("confirmacao");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("guardada"); // the password stored afterwards
+        QTest::newRow("changed") << "senha1" << "nova2" << "nova2" << "Senha alterada!" << "nova2";
+        QTest::newRow("blanks around, as at the sign-in") << " senha1 " << "nova2" << "nova2 " << "Senha alterada!"
+                                                          << "nova2";
+        QTest::newRow("wrong current") << "senha2" << "nova2" << "nova2"
+                                       << "Senha atual não confere! Verifique se a tecla CAPS LOCK está desativada!"
+                                       << "senha1";
+        QTest::newRow("no new one") << "senha1" << "" << "" << "Informe a nova senha!" << "senha1";
+        QTest::newRow("confirmation differs") << "senha1" << "nova2" << "nova3" << "Senha Incompatível !" << "senha1";
+        QTest::newRow("the default password") << "senha1" << "chave042" << "chave042"
+                                              << "A nova senha não pode ser a senha padrão!" << "senha1";
+    }
+    void alteraSenha() {
+        QFETCH(QString, atual);
+        QFETCH(QString, nova);
+        QFETCH(QString, confirmacao);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, guardada);
+        TFrmAlteraSenha janela(*principal, *dtMod);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        janela.senhaAtual()->setValue(atual);
+        janela.senhaNova()->setValue(nova);
+        janela.confirmacao()->setValue(confirmacao);
+        janela.findChild<QPushButton*>(QStringLiteral("BtnGravar"))->click();
+        QCOMPARE(dialogs->messages.size(), 1);
+        QCOMPARE(dialogs->messages[0].text, mensagem);
+        QCOMPARE(senhaGuardada(QStringLiteral("1102387")), TDtMdPrincipal::CodificaSenha(guardada));
+        // Nothing else and no one else changed.
+        QCOMPARE(senhaGuardada(QStringLiteral("1374405")), TDtMdPrincipal::CodificaSenha(QStringLiteral("senha1")));
+        QCOMPARE(TestDatabases::scalar(principal->DbZel,
+                                       QStringLiteral("select acs_nome from acesso where acs_matricula = '1102387'"))
+                     .toString(),
+                 QStringLiteral("NOME DE 1102387"));
+        QCOMPARE(janela.isVisible(), guardada == QLatin1String("senha1")); // closed once saved
+    }
+};
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TstAccess access;
     TstSenPad senPad;
-    return QTest::qExec(&access, argc, argv) | QTest::qExec(&senPad, argc, argv);
+    TstAlteraSenha alteraSenha;
+    return QTest::qExec(&access, argc, argv) | QTest::qExec(&senPad, argc, argv) | QTest::qExec(&alteraSenha, argc, argv);
 }
 #include "tst_access.moc"

@@ -2,6 +2,7 @@
 #include "TestDatabases.h"
 
 #include "access/UAcess.h"
+#include "access/UAlteraSenha.h"
 #include "access/USenPad.h"
 #include "app/Startup.h"
 #include "app/UMenu.h"
@@ -41,6 +42,8 @@ class TstJanelas : public QObject {
     std::unique_ptr<QWidget> abre(const QString& nome) {
         if (nome == QStringLiteral("acesso"))
             return std::make_unique<TFrmAcess>(*principal, *mod, *menu);
+        if (nome == QStringLiteral("alterar senha"))
+            return std::make_unique<TFrmAlteraSenha>(*principal, *mod);
         if (nome == QStringLiteral("senha padrão"))
             return std::make_unique<TFrmSenPad>(*mod);
         if (nome == QStringLiteral("menu")) {
@@ -103,7 +106,7 @@ private slots:
 
     void legendasCabem_data() {
         QTest::addColumn<QString>("janela");
-        for (const char* j : {"acesso", "senha padrão", "menu", "cadastro", "calendário", "consulta de projetos",
+        for (const char* j : {"acesso", "alterar senha", "senha padrão", "menu", "cadastro", "calendário", "consulta de projetos",
                               "consulta de coordenadores", "relatório", "atualização", "progresso da importação",
                               "resultado da importação"})
             QTest::newRow(j) << QString::fromUtf8(j);

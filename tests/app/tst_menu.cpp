@@ -9,6 +9,8 @@
 #include "projects/UCalend.h"
 #include "framework/text/Windows1252.h"
 #include "ui_UMenu.h"
+#include <QLabel>
+#include <QRegularExpression>
 
 #include <QFile>
 #include <QTcpServer>
@@ -279,6 +281,48 @@ private slots:
         QVERIFY(!menu->isVisible());
         QVERIFY(menu->terminando());
         QCOMPARE(menu->statusSaida(), 1);
+    }
+
+    // "Encerrar Login": who was signed in is forgotten and the sign-in runs
+    // again; another user signs in without restarting; no one: the program ends.
+    void encerrarLogin() {
+        menu->show();
+        entraComo(1, 2);
+        principal->Matricula = QStringLiteral("1102387");
+        menu->lbUsuario()->setText(QStringLiteral("Usuário: ANA"));
+        QString quemEntrava = QStringLiteral("-");
+        menu->setLogin([&](TFrmMenu& m) {
+            ++logins;
+            quemEntrava = principal->Matricula + m.lbUsuario()->text();
+            principal->Matricula = QStringLiteral("1374405");
+            principal->LoginOk = true;
+        });
+        menu->ui()->EncerrarLogin1->trigger();
+        QCOMPARE(logins, 2);
+        QCOMPARE(quemEntrava, QString()); // nothing of the one before while signing in
+        QCOMPARE(principal->Matricula, QStringLiteral("1374405"));
+        QVERIFY(menu->isVisible());
+
+        menu->setLogin([this](TFrmMenu&) { ++logins; }); // no one signs in
+        menu->ui()->EncerrarLogin1->trigger();
+        QCOMPARE(logins, 3);
+        QVERIFY(!menu->isVisible());
+        QVERIFY(menu->terminando());
+    }
+
+    void sobre() {
+        DialogRecorder dialogs;
+        entraComo(1, 2);
+        principal->Matricula = QStringLiteral("1102387");
+        principal->NomeUsuario = QStringLiteral("ANA PAULA");
+        menu->ui()->Sobre1->trigger();
+        QCOMPARE(dialogs.messages.size(), 1);
+        const QStringList linhas = dialogs.messages[0].text.split(QLatin1Char('\n'));
+        QCOMPARE(linhas.value(0), QStringLiteral("Varnel 1.0"));
+        QCOMPARE(linhas.value(1), QStringLiteral("Banco de dados principal: ") + dbs->mainPath());
+        QVERIFY2(QRegularExpression(QStringLiteral("^Servidor: Firebird 3\\.\\d+\\.\\d+")).match(linhas.value(2)).hasMatch(),
+                 qPrintable(linhas.value(2)));
+        QCOMPARE(linhas.value(3), QStringLiteral("Usuário: 1102387 - ANA PAULA"));
     }
 
     void loginSemSucessoFechaAJanela() {
