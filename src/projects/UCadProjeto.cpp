@@ -4,6 +4,7 @@
 #include "UCalend.h"
 #include "UConCoordenador.h"
 #include "UConProjetos.h"
+#include "UHistorico.h"
 #include "data/Schema.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/db/DbError.h"
@@ -96,6 +97,8 @@ TFrmCadProjeto::TFrmCadProjeto(TDtMdPrincipal& principal, TFrmCalend& calendario
     liga(ui_->BtnCancelar, [this] { BtnCancelarClick(); });
     liga(ui_->BtnGravar, [this] { BtnGravarClick(); });
     liga(ui_->BtnExcluir, [this] { BtnExcluirClick(); });
+    liga(ui_->BtnHistorico, [this] { BtnHistoricoClick(); });
+    ui_->BtnHistorico->setIcon(fw::standardIcon(QStyle::SP_FileDialogInfoView));
     fw::KeyPreview::install(this);
 }
 
@@ -161,6 +164,7 @@ void TFrmCadProjeto::mostraLayout(Layout layout) {
     ui_->BtnConsultar->setEnabled(browse);
     ui_->BtnSair->setEnabled(browse);
     ui_->BtnNavig->setEnabled(browse);
+    ui_->BtnHistorico->setEnabled(browse && ui_->BtnEditar->isEnabled());
     if (!browse) {
         ui_->BtnEditar->setEnabled(false);
         ui_->BtnExcluir->setEnabled(false);
@@ -193,6 +197,15 @@ void TFrmCadProjeto::AtualizaBotoes() {
     ui_->BtnEditar->setEnabled(!vazio);
     ui_->BtnExcluir->setEnabled(!vazio);
     ui_->BtnConsultar->setEnabled(true);
+    ui_->BtnHistorico->setEnabled(!vazio);
+}
+
+void TFrmCadProjeto::BtnHistoricoClick() {
+    fw::CachedQuery& q = principal_.QrProjetos;
+    if (!q.isActive() || q.isEmpty() || q.isEditing())
+        return;
+    TFrmHistorico historico(principal_, ChaveProjeto(), this);
+    fw::Dialogs::exec(&historico);
 }
 
 void TFrmCadProjeto::FormActivate() {

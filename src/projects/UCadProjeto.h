@@ -46,6 +46,8 @@ public:
     void BtnCancelarClick();
     void BtnGravarClick();
     void BtnExcluirClick();
+    // "Histórico": the audit rows of the current project.
+    void BtnHistoricoClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

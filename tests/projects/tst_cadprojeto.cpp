@@ -8,6 +8,7 @@
 #include "framework/ui/DbNavigator.h"
 #include "framework/ui/DbRadioGroup.h"
 #include "projects/UCadProjeto.h"
+#include "projects/UHistorico.h"
 #include "projects/UCalend.h"
 #include "projects/UConCoordenador.h"
 #include "projects/UConProjetos.h"
@@ -488,6 +489,22 @@ private slots:
         QCOMPARE(TestDatabases::scalar(zel(), QStringLiteral("select proj_desc from projeto")).toString(),
                  QStringLiteral("Outro título\nsegunda linha"));
         QCOMPARE(conta(QStringLiteral("select proj_num from projeto")), std::int64_t(1));
+
+        // "Histórico": the project's audit rows in words, the deletion's too.
+        auto historico = [this] {
+            QStringList out;
+            for (const TFrmHistorico::Linha& l : TFrmHistorico::linhas(*principal, QStringLiteral("2010-1-3")))
+                out << l.operacao + QLatin1Char('|') + l.usuario + QLatin1Char('|') + l.data;
+            return out;
+        };
+        const QString quem = principal->Matricula + QStringLiteral(" - ") +
+                             TestDatabases::scalar(zel(), QStringLiteral("select acs_nome from acesso where acs_matricula = ?"),
+                                                   {principal->Matricula}).toString();
+        QCOMPARE(historico(), (QStringList{"Inclusão|" + quem + "|04/03/2010", "Alteração|" + quem + "|04/03/2010"}));
+        QVERIFY(ui()->BtnHistorico->isEnabled());
+        ui()->BtnExcluir->click();
+        QCOMPARE(historico().size(), 3);
+        QCOMPARE(historico().last(), "Exclusão|" + quem + "|04/03/2010");
     }
 
     void estadosEBotoes() {
