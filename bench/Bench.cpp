@@ -16,6 +16,7 @@
 #include "projects/UCalend.h"
 #include "projects/UConCoordenador.h"
 #include "projects/UConProjetos.h"
+#include "reports/UResumo.h"
 #include "reports/uFrmRelProjetos.h"
 #include "ui_UAcess.h"
 #include "ui_UCadProjeto.h"
@@ -170,7 +171,7 @@ QStringList Bench::caseNames() {
             QStringLiteral("cad-locate"),    QStringLiteral("search-empty"),  QStringLiteral("search-containing"),
             QStringLiteral("coord-search"),  QStringLiteral("report"),        QStringLiteral("import-empty"),
             QStringLiteral("import-filled"), QStringLiteral("gravar"),        QStringLiteral("sign-in"),
-            QStringLiteral("cad-cycles")};
+            QStringLiteral("cad-cycles"),    QStringLiteral("summary")};
 }
 
 double Bench::median(std::vector<double> v) {
@@ -216,6 +217,8 @@ Bench::Result Bench::run(const QString& name) {
         r = cadActivate();
     else if (name == QLatin1String("cad-last"))
         r = cadLast();
+    else if (name == QLatin1String("summary"))
+        r = summary();
     else if (name == QLatin1String("cad-cycles"))
         r = cadCycles();
     else if (name == QLatin1String("engine-all"))
@@ -320,6 +323,22 @@ Bench::Result Bench::cadLast() {
         },
         [&] { return timeEngine(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last); });
     return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("%1 rows").arg(rows)};
+}
+
+// "Resumo" over every year, by sector: one grouped statement.
+Bench::Result Bench::summary() {
+    Program prog(mainDb(dataDir_));
+    prog.principal.Nivel = 0;
+    size_t linhas = 0;
+    std::vector<double> times;
+    for (int i = 0; i <= runs_; ++i) {
+        QElapsedTimer c;
+        c.start();
+        linhas = TFrmResumo::linhas(prog.principal, 1990, 2024, true).size();
+        if (i > 0)
+            times.push_back(msSince(c));
+    }
+    return {QString(), median(times), 0, 0, QStringLiteral("%1 groups (year, kind, sector)").arg(linhas)};
 }
 
 // A day's use of the registration window: opened, Último, closed, 20 times.

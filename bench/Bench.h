@@ -41,6 +41,7 @@ private:
     Result cadActivate();
     Result cadLast();
     Result cadCycles();
+    Result summary();
     Result engineAll();
     Result cadLocate();
     Result searchEmpty();

@@ -9,6 +9,7 @@
 #include "import/ImportaProjetos.h"
 #include "projects/UCadProjeto.h"
 #include "projects/UConProjetos.h"
+#include "reports/UResumo.h"
 #include "reports/uFrmRelProjetos.h"
 #include "framework/db/DbError.h"
 #include "framework/ui/Dialogs.h"
@@ -68,6 +69,7 @@ void TFrmMenu::conectaMenu() {
     liga(ui_->AlterarSenha1, [this] { AlterarSenha1Click(); });
     liga(ui_->EncerrarLogin1, [this] { EncerrarLogin1Click(); });
     liga(ui_->Sobre1, [this] { Sobre1Click(); });
+    liga(ui_->Resumo1, [this] { TFrmResumo resumo(principal_, this); fw::Dialogs::exec(&resumo); });
     // "Ajuda" has no action: the program ships no manual yet.
 }
 

@@ -4,11 +4,15 @@
 #include "app/Startup.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/report/ReportPreview.h"
+#include "reports/UResumo.h"
 #include "reports/uFrmRelProjetos.h"
 #include "reports/uRelprojetos.h"
 #include "ui_uFrmRelProjetos.h"
 
 #include <QFileDialog>
+#include <QSpinBox>
+#include <QTableWidget>
+#include "framework/db/DbError.h"
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -779,6 +783,51 @@ private slots:
                  QStringLiteral("Ano;Coordenador;Descrição Projeto;Início Proj.;Fim Proj.;Valor;Data Cadast.\r\n"
                                 "2010;\"JOÃO \"\"ZÉ\"\"; SILVA\";\"Linha 1\nLinha 2\";01/03/2010;28/02/2011;1234,56;"
                                 "05/01/2010 14:30:05\r\n"));
+    }
+
+    // "Resumo": projects and values per year and kind (and sector), against
+    // a hand count; only the kinds the user may open.
+    void resumoPorAnoETipo() {
+        TestDatabases::exec(zel(), QStringLiteral("insert into setor (set_cod, set_sigla, set_desc) values ('1', 'PROPESQ', 'P')"));
+        TestDatabases::exec(zel(), QStringLiteral("insert into acesso (acs_matricula, acs_nome, acs_setor) values ('0000001', 'ANA', '1')"));
+        coordenador(QStringLiteral("0000002"), QStringLiteral("BIA")); // no sector
+        projeto(2010, 1, 2, "0000001", "a", quando(2010, 1, 1), quando(2010, 2, 1), reais(10000), quando(2010, 1, 1));
+        projeto(2010, 2, 2, "0000002", "b", quando(2010, 1, 1), quando(2010, 2, 1), reais(5050), quando(2010, 1, 1));
+        projeto(2010, 1, 1, "0000001", "c", quando(2010, 1, 1), quando(2010, 2, 1), Value(), quando(2010, 1, 1));
+        projeto(2011, 1, 2, "0000001", "d", quando(2011, 1, 1), quando(2011, 2, 1), reais(1000), quando(2011, 1, 1));
+        projeto(2009, 1, 2, "0000001", "e", quando(2009, 1, 1), quando(2009, 2, 1), reais(99900), quando(2009, 1, 1));
+        auto texto = [](const std::vector<TFrmResumo::Linha>& linhas) {
+            QStringList out;
+            for (const auto& l : linhas)
+                out << QStringLiteral("%1/%2/%3: %4 %5").arg(l.ano).arg(l.tipo).arg(l.setor).arg(l.projetos).arg(l.total);
+            return out;
+        };
+        principal->Nivel = 0;
+        QCOMPARE(texto(TFrmResumo::linhas(*principal, 2010, 2011, false)),
+                 (QStringList{"2010/1/: 1 ", "2010/2/: 2 150.50", "2011/2/: 1 10.00"}));
+        QCOMPARE(texto(TFrmResumo::linhas(*principal, 2010, 2011, true)),
+                 (QStringList{"2010/1/PROPESQ: 1 ", "2010/2/(sem setor): 1 50.50", "2010/2/PROPESQ: 1 100.00",
+                              "2011/2/PROPESQ: 1 10.00"}));
+        principal->Nivel = 2;
+        principal->Modulo = 1;
+        QCOMPARE(texto(TFrmResumo::linhas(*principal, 2000, 2020, false)), QStringList{"2010/1/: 1 "});
+
+        // The window: table and chart from the same rows; exported as typed cells.
+        principal->Nivel = 0;
+        TFrmResumo janela(*principal);
+        janela.anoDe()->setValue(2010);
+        janela.anoAte()->setValue(2011);
+        janela.consulta();
+        QCOMPARE(janela.findChild<QTableWidget*>(QStringLiteral("tabela"))->rowCount(), 3);
+        QTemporaryDir dir;
+        janela.exportaPara(dir.filePath(QStringLiteral("resumo.csv")));
+        QFile f(dir.filePath(QStringLiteral("resumo.csv")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll().mid(3)),
+                 QStringLiteral("Ano;Tipo;Projetos;Valor total\r\n2010;Ensino;1;\r\n2010;Pesquisa;2;150,50\r\n"
+                                "2011;Pesquisa;1;10,00\r\n"));
+        janela.anoDe()->setValue(2012);
+        QVERIFY_THROWS_EXCEPTION(fw::UserError, janela.consulta()); // the range upside down
     }
 
     void erroDoBancoNaoMostraPrevia() {

@@ -1,0 +1,263 @@
+#include "UResumo.h"
+
+#include "data/Schema.h"
+#include "data/UdtmdPrinc.h"
+#include "framework/db/DbError.h"
+#include "framework/db/Decimal.h"
+#include "framework/db/Query.h"
+#include "framework/export/SheetExport.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/ErrorGuard.h"
+#include "framework/ui/StandardIcons.h"
+#include "framework/ui/WaitCursor.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMap>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+
+// Every kind for a user of level 1 or less; the user's own otherwise.
+std::vector<int> tiposDoUsuario(const TDtMdPrincipal& p) {
+    if (p.Nivel <= 1)
+        return {schema::Ensino, schema::Pesquisa, schema::Extensao, schema::PosGraduacao};
+    return {p.Modulo};
+}
+
+} // namespace
+
+std::vector<TFrmResumo::Linha> TFrmResumo::linhas(TDtMdPrincipal& principal, int anoDe, int anoAte, bool porSetor) {
+    const std::vector<int> tipos = tiposDoUsuario(principal);
+    fw::Query q(principal.DbZel);
+    // The kinds are four at most: one parameter each, unused ones repeat the first.
+    const QString setor = porSetor ? QStringLiteral("coalesce(setor.set_sigla, '')") : QStringLiteral("''");
+    q.sql().add(QStringLiteral("select projeto.proj_ano, projeto.proj_tipo, %1 as setor, count(*) as projetos, "
+                               "sum(projeto.proj_valor) as total from projeto")
+                    .arg(setor));
+    if (porSetor)
+        q.sql().add(QStringLiteral("left join acesso on acesso.acs_matricula = projeto.proj_coordenador "
+                                   "left join setor on setor.set_cod = acesso.acs_setor"));
+    q.sql().add(QStringLiteral("where projeto.proj_ano between :de and :ate "
+                               "and projeto.proj_tipo in (:t1, :t2, :t3, :t4)"));
+    q.sql().add(QStringLiteral("group by 1, 2, 3 order by 1, 2, 3"));
+    q.param(QStringLiteral("de")).setInt(anoDe);
+    q.param(QStringLiteral("ate")).setInt(anoAte);
+    for (int i = 0; i < 4; ++i)
+        q.param(QStringLiteral("t%1").arg(i + 1)).setInt(tipos[size_t(i) < tipos.size() ? size_t(i) : 0]);
+    q.open();
+    std::vector<Linha> out;
+    for (; !q.eof(); q.next()) {
+        Linha l;
+        l.ano = q.field(QStringLiteral("PROJ_ANO")).asInt();
+        l.tipo = q.field(QStringLiteral("PROJ_TIPO")).asInt();
+        l.setor = q.field(QStringLiteral("SETOR")).asString().trimmed();
+        if (porSetor && l.setor.isEmpty())
+            l.setor = QStringLiteral("(sem setor)");
+        l.projetos = q.field(QStringLiteral("PROJETOS")).asInt64();
+        const fw::Field total = q.field(QStringLiteral("TOTAL"));
+        l.total = total.isNull() ? QString() : total.asDecimal().rescaled(2).toString();
+        out.push_back(l);
+    }
+    return out;
+}
+
+TFrmResumo::TFrmResumo(TDtMdPrincipal& principal, QWidget* parent) : QDialog(parent), principal_(principal) {
+    setObjectName(QStringLiteral("FrmResumo"));
+    setWindowTitle(QStringLiteral("Resumo de Projetos por Ano e Tipo"));
+
+    // The years that hold projects, to start with.
+    int primeiro = QDate::currentDate().year() - 9;
+    int ultimo = QDate::currentDate().year();
+    {
+        fw::Query anos(principal_.DbZel);
+        anos.sql().add(QStringLiteral("select min(proj_ano) as primeiro, max(proj_ano) as ultimo from projeto"));
+        anos.open();
+        if (!anos.field(QStringLiteral("PRIMEIRO")).isNull()) {
+            primeiro = anos.field(QStringLiteral("PRIMEIRO")).asInt();
+            ultimo = anos.field(QStringLiteral("ULTIMO")).asInt();
+        }
+    }
+    auto ano = [this](int valor) {
+        auto* s = new QSpinBox(this);
+        s->setRange(1900, 9999);
+        s->setValue(valor);
+        return s;
+    };
+    de_ = ano(primeiro);
+    de_->setObjectName(QStringLiteral("anoDe"));
+    ate_ = ano(ultimo);
+    ate_->setObjectName(QStringLiteral("anoAte"));
+    porSetor_ = new QCheckBox(QStringLiteral("Por &setor do coordenador"), this);
+    auto* consultar = new QPushButton(fw::standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("&Consultar"), this);
+    auto* exportar = new QPushButton(fw::standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("E&xportar..."), this);
+    auto* fechar = new QPushButton(fw::standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Fechar"), this);
+    exportar->setObjectName(QStringLiteral("BtnExportar"));
+    fw::connectGuarded(this, consultar, &QPushButton::clicked, [this] { consulta(); });
+    fw::connectGuarded(this, exportar, &QPushButton::clicked, [this] { exporta(); });
+    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* filtro = new QHBoxLayout;
+    filtro->addWidget(new QLabel(QStringLiteral("Anos de"), this));
+    filtro->addWidget(de_);
+    filtro->addWidget(new QLabel(QStringLiteral("a"), this));
+    filtro->addWidget(ate_);
+    filtro->addSpacing(16);
+    filtro->addWidget(porSetor_);
+    filtro->addStretch();
+    filtro->addWidget(consultar);
+
+    tabela_ = new QTableWidget(this);
+    tabela_->setObjectName(QStringLiteral("tabela"));
+    tabela_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabela_->verticalHeader()->hide();
+    grafico_ = new QChartView(this);
+    grafico_->setRenderHint(QPainter::Antialiasing);
+    grafico_->setMinimumHeight(260);
+
+    auto* partes = new QSplitter(Qt::Vertical, this);
+    partes->addWidget(tabela_);
+    partes->addWidget(grafico_);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(exportar);
+    botoes->addWidget(fechar);
+
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addLayout(filtro);
+    corpo->addWidget(partes, 1);
+    corpo->addLayout(botoes);
+    resize(900, 640);
+}
+
+TFrmResumo::~TFrmResumo() = default;
+
+void TFrmResumo::consulta() {
+    if (de_->value() > ate_->value())
+        throw fw::UserError(QStringLiteral("O ano inicial é maior que o final!"));
+    {
+        fw::WaitCursor espera;
+        linhas_ = linhas(principal_, de_->value(), ate_->value(), porSetor_->isChecked());
+    }
+    const bool setor = porSetor_->isChecked();
+    QStringList titulos{QStringLiteral("Ano"), QStringLiteral("Tipo")};
+    if (setor)
+        titulos << QStringLiteral("Setor");
+    titulos << QStringLiteral("Projetos") << QStringLiteral("Valor total");
+    tabela_->clear();
+    tabela_->setColumnCount(int(titulos.size()));
+    tabela_->setHorizontalHeaderLabels(titulos);
+    tabela_->setRowCount(int(linhas_.size()));
+    const QLocale local;
+    for (int i = 0; i < int(linhas_.size()); ++i) {
+        const Linha& l = linhas_[size_t(i)];
+        QStringList celulas{QString::number(l.ano), schema::nomeTipo(l.tipo)};
+        if (setor)
+            celulas << l.setor;
+        celulas << local.toString(l.projetos)
+                << (l.total.isEmpty() ? QString() : fw::Decimal::parse(l.total)->toCurrencyString(local, 2));
+        for (int c = 0; c < celulas.size(); ++c) {
+            auto* item = new QTableWidgetItem(celulas[c]);
+            if (c >= celulas.size() - 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            tabela_->setItem(i, c, item);
+        }
+    }
+    tabela_->resizeColumnsToContents();
+
+    // The chart: projects per year, a bar per kind.
+    QMap<int, QMap<int, qint64>> porAno; // year -> kind -> projects
+    for (const Linha& l : linhas_)
+        porAno[l.ano][l.tipo] += l.projetos;
+    auto* serie = new QBarSeries;
+    qint64 maior = 0;
+    for (int tipo : tiposDoUsuario(principal_)) {
+        auto* barras = new QBarSet(schema::nomeTipo(tipo));
+        for (auto it = porAno.cbegin(); it != porAno.cend(); ++it) {
+            const qint64 n = it.value().value(tipo);
+            *barras << double(n);
+            maior = std::max(maior, n);
+        }
+        serie->append(barras);
+    }
+    auto* grafico = new QChart;
+    grafico->addSeries(serie);
+    grafico->setTitle(QStringLiteral("Projetos por ano e tipo"));
+    auto* anos = new QBarCategoryAxis;
+    for (auto it = porAno.cbegin(); it != porAno.cend(); ++it)
+        anos->append(QString::number(it.key()));
+    grafico->addAxis(anos, Qt::AlignBottom);
+    serie->attachAxis(anos);
+    auto* eixo = new QValueAxis;
+    eixo->setRange(0, double(std::max<qint64>(maior, 1)));
+    eixo->applyNiceNumbers(); // whole steps, so no label repeats
+    if (eixo->max() <= 5)
+        eixo->setTickCount(int(eixo->max()) + 1);
+    eixo->setLabelFormat(QStringLiteral("%.0f"));
+    grafico->addAxis(eixo, Qt::AlignLeft);
+    serie->attachAxis(eixo);
+    grafico->legend()->setAlignment(Qt::AlignBottom);
+    QChart* antigo = grafico_->chart();
+    grafico_->setChart(grafico);
+    delete antigo;
+    if (linhas_.empty())
+        fw::Dialogs::notice(this, QStringLiteral("Não foi encontrado nenhum dado!"));
+}
+
+void TFrmResumo::exporta() {
+    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (pasta.isEmpty() || !QDir(pasta).exists())
+        pasta = QDir::homePath();
+    QFileDialog dialogo(this, QStringLiteral("Exportar"), pasta,
+                        QStringLiteral("Planilha do Excel (*.xlsx);;CSV separado por ponto e vírgula (*.csv)"));
+    dialogo.setObjectName(QStringLiteral("Exportar"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(QStringLiteral("xlsx"));
+    dialogo.selectFile(QStringLiteral("Resumo de Projetos - %1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate)));
+    if (fw::Dialogs::exec(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    exportaPara(dialogo.selectedFiles().constFirst());
+}
+
+void TFrmResumo::exportaPara(const QString& caminho) {
+    const bool setor = !linhas_.empty() && !linhas_.front().setor.isEmpty();
+    std::vector<fw::SheetExport::Column> colunas{{QStringLiteral("Ano"), fw::FieldType::SmallInt, 0, 6},
+                                                 {QStringLiteral("Tipo"), fw::FieldType::String, 0, 14}};
+    if (setor)
+        colunas.push_back({QStringLiteral("Setor"), fw::FieldType::String, 0, 14});
+    colunas.push_back({QStringLiteral("Projetos"), fw::FieldType::BigInt, 0, 10});
+    colunas.push_back({QStringLiteral("Valor total"), fw::FieldType::Decimal, 2, 18});
+    fw::SheetExport::write(caminho, colunas, int(linhas_.size()), [&](int r) {
+        const Linha& l = linhas_[size_t(r)];
+        std::vector<fw::Value> v;
+        v.reserve(5);
+        v.emplace_back(l.ano);
+        v.emplace_back(schema::nomeTipo(l.tipo));
+        if (setor)
+            v.emplace_back(l.setor);
+        v.emplace_back(std::int64_t(l.projetos));
+        if (l.total.isEmpty())
+            v.emplace_back();
+        else
+            v.emplace_back(*fw::Decimal::parse(l.total));
+        return v;
+    });
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+class QCheckBox;
+class QSpinBox;
+class QTableWidget;
+class TDtMdPrincipal;
+namespace fw {
+class Decimal;
+}
+QT_FORWARD_DECLARE_CLASS(QChartView)
+
+// "Resumo": how many projects and how much in value per year and kind (and
+// per sector of the coordinator, when asked), for the kinds the user may
+// open, over a range of years; as a table and as a bar chart of the counts.
+// "Exportar..." saves the table as a spreadsheet.
+class TFrmResumo : public QDialog {
+    Q_OBJECT
+public:
+    struct Linha {
+        int ano = 0;
+        int tipo = 0;
+        QString setor; // empty unless by sector; "(sem setor)" for a coordinator without one
+        qint64 projetos = 0;
+        QString total; // exact decimal, "1500.25"; empty when no value was given
+    };
+
+    TFrmResumo(TDtMdPrincipal& principal, QWidget* parent = nullptr);
+    ~TFrmResumo() override;
+
+    // One statement, grouped in the database.
+    static std::vector<Linha> linhas(TDtMdPrincipal& principal, int anoDe, int anoAte, bool porSetor);
+
+    QSpinBox* anoDe() const { return de_; }
+    QSpinBox* anoAte() const { return ate_; }
+    QCheckBox* porSetor() const { return porSetor_; }
+    void consulta();
+    void exportaPara(const QString& caminho);
+    const std::vector<Linha>& resultado() const { return linhas_; }
+
+private:
+    void exporta();
+
+    TDtMdPrincipal& principal_;
+    QSpinBox* de_;
+    QSpinBox* ate_;
+    QCheckBox* porSetor_;
+    QTableWidget* tabela_;
+    QChartView* grafico_;
+    std::vector<Linha> linhas_;
+};
