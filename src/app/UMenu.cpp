@@ -14,6 +14,7 @@
 #include "framework/db/DbError.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
+#include "framework/ui/Help.h"
 #include "ui_UMenu.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ void TFrmMenu::conectaMenu() {
     liga(ui_->EncerrarLogin1, [this] { EncerrarLogin1Click(); });
     liga(ui_->Sobre1, [this] { Sobre1Click(); });
     liga(ui_->Resumo1, [this] { TFrmResumo resumo(principal_, this); fw::Dialogs::exec(&resumo); });
-    // "Ajuda" has no action: the program ships no manual yet.
+    liga(ui_->Ajuda1, [this] { fw::Help::show(this, QString()); });
 }
 
 void TFrmMenu::showEvent(QShowEvent* event) {

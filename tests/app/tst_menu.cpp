@@ -9,6 +9,9 @@
 #include "projects/UCalend.h"
 #include "framework/text/Windows1252.h"
 #include "ui_UMenu.h"
+#include "framework/ui/Help.h"
+#include "framework/ui/HelpBrowser.h"
+#include <QTextBrowser>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -323,6 +326,32 @@ private slots:
         QVERIFY2(QRegularExpression(QStringLiteral("^Servidor: Firebird 3\\.\\d+\\.\\d+")).match(linhas.value(2)).hasMatch(),
                  qPrintable(linhas.value(2)));
         QCOMPARE(linhas.value(3), QStringLiteral("Usuário: 1102387 - ANA PAULA"));
+    }
+
+    // "Ajuda" and F1 without a help file in Config.ini: the manual shipped
+    // with the program, on the page of the window's keyword.
+    void manualDoPrograma() {
+        QVERIFY(fw::Help::manualPage(QStringLiteral("Rorerorov Orazozozido")).endsWith(QLatin1String("/cadastro.html")));
+        QVERIFY(fw::Help::manualPage(QString()).endsWith(QLatin1String("/index.html")));
+        QVERIFY(fw::Help::manualPage(QStringLiteral("sem página")).endsWith(QLatin1String("/index.html")));
+        // Every page and picture the pages name is there.
+        const QDir pasta = QFileInfo(fw::Help::manualPage(QString())).dir();
+        const QRegularExpression ligacao(QStringLiteral("(?:src|href)=\"([^\":#]+)\""));
+        for (const QString& nome : pasta.entryList({QStringLiteral("*.html")})) {
+            QFile f(pasta.filePath(nome));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString html = QString::fromUtf8(f.readAll());
+            for (auto it = ligacao.globalMatch(html); it.hasNext();) {
+                const QString alvo = it.next().captured(1);
+                QVERIFY2(QFileInfo::exists(pasta.filePath(alvo)), qPrintable(nome + QStringLiteral(" names ") + alvo));
+            }
+        }
+        entraComo(1, 2);
+        menu->ui()->Ajuda1->trigger();
+        auto* ajuda = menu->findChild<fw::HelpBrowser*>();
+        QVERIFY(ajuda);
+        QCOMPARE(ajuda->browser()->source().fileName(), QStringLiteral("index.html"));
+        QVERIFY(ajuda->browser()->toPlainText().contains(QStringLiteral("Cadastro de projetos")));
     }
 
     void loginSemSucessoFechaAJanela() {
