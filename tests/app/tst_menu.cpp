@@ -68,6 +68,7 @@ private slots:
         menu = std::make_unique<TFrmMenu>(*principal);
         menu->setCaminhoConfig(caminhoConfig());
         logins = 0;
+        qApp->setProperty("helpFile", QString()); // a help file read by an earlier case is not this one's
     }
     void cleanup() {
         calendario.reset();
