@@ -1,6 +1,8 @@
 #include "UResumo.h"
 
+#include "uRelResumo.h"
 #include "data/Schema.h"
+#include "framework/report/ReportPreview.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/db/DbError.h"
 #include "framework/db/Decimal.h"
@@ -44,24 +46,31 @@ std::vector<int> tiposDoUsuario(const TDtMdPrincipal& p) {
 
 } // namespace
 
-std::vector<TFrmResumo::Linha> TFrmResumo::linhas(TDtMdPrincipal& principal, int anoDe, int anoAte, bool porSetor) {
+void TFrmResumo::montaConsulta(fw::Query& q, TDtMdPrincipal& principal, int anoDe, int anoAte, bool porSetor) {
     const std::vector<int> tipos = tiposDoUsuario(principal);
-    fw::Query q(principal.DbZel);
+    q.close();
+    q.sql().clear();
     // The kinds are four at most: one parameter each, unused ones repeat the first.
-    const QString setor = porSetor ? QStringLiteral("coalesce(setor.set_sigla, '')") : QStringLiteral("''");
-    q.sql().add(QStringLiteral("select projeto.proj_ano, projeto.proj_tipo, %1 as setor, count(*) as projetos, "
-                               "sum(projeto.proj_valor) as total from projeto")
+    const QString setor = porSetor ? QStringLiteral("coalesce(setor.set_sigla, '(sem setor)')") : QStringLiteral("''");
+    q.sql().add(QStringLiteral("select projeto.proj_ano, projeto.proj_tipo, case projeto.proj_tipo when 1 then 'Ensino' "
+                               "when 2 then 'Pesquisa' when 3 then 'Extensão' when 4 then 'Pós-Graduação' end as tipo_nome, "
+                               "%1 as setor, count(*) as projetos, sum(projeto.proj_valor) as total from projeto")
                     .arg(setor));
     if (porSetor)
         q.sql().add(QStringLiteral("left join acesso on acesso.acs_matricula = projeto.proj_coordenador "
                                    "left join setor on setor.set_cod = acesso.acs_setor"));
     q.sql().add(QStringLiteral("where projeto.proj_ano between :de and :ate "
                                "and projeto.proj_tipo in (:t1, :t2, :t3, :t4)"));
-    q.sql().add(QStringLiteral("group by 1, 2, 3 order by 1, 2, 3"));
+    q.sql().add(QStringLiteral("group by 1, 2, 3, 4 order by 1, 2, 4"));
     q.param(QStringLiteral("de")).setInt(anoDe);
     q.param(QStringLiteral("ate")).setInt(anoAte);
     for (int i = 0; i < 4; ++i)
         q.param(QStringLiteral("t%1").arg(i + 1)).setInt(tipos[size_t(i) < tipos.size() ? size_t(i) : 0]);
+}
+
+std::vector<TFrmResumo::Linha> TFrmResumo::linhas(TDtMdPrincipal& principal, int anoDe, int anoAte, bool porSetor) {
+    fw::Query q(principal.DbZel);
+    montaConsulta(q, principal, anoDe, anoAte, porSetor);
     q.open();
     std::vector<Linha> out;
     for (; !q.eof(); q.next()) {
@@ -108,6 +117,9 @@ TFrmResumo::TFrmResumo(TDtMdPrincipal& principal, QWidget* parent) : QDialog(par
     porSetor_ = new QCheckBox(QStringLiteral("Por &setor do coordenador"), this);
     auto* consultar = new QPushButton(fw::standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("&Consultar"), this);
     auto* exportar = new QPushButton(fw::standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("E&xportar..."), this);
+    auto* imprimir = new QPushButton(fw::standardIcon(QStyle::SP_FileIcon), QStringLiteral("&Imprimir..."), this);
+    imprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    fw::connectGuarded(this, imprimir, &QPushButton::clicked, [this] { imprime(); });
     auto* fechar = new QPushButton(fw::standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Fechar"), this);
     exportar->setObjectName(QStringLiteral("BtnExportar"));
     fw::connectGuarded(this, consultar, &QPushButton::clicked, [this] { consulta(); });
@@ -138,6 +150,7 @@ TFrmResumo::TFrmResumo(TDtMdPrincipal& principal, QWidget* parent) : QDialog(par
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
+    botoes->addWidget(imprimir);
     botoes->addWidget(exportar);
     botoes->addWidget(fechar);
 
@@ -220,6 +233,22 @@ void TFrmResumo::consulta() {
     delete antigo;
     if (linhas_.empty())
         fw::Dialogs::notice(this, QStringLiteral("Não foi encontrado nenhum dado!"));
+}
+
+void TFrmResumo::imprime() {
+    if (de_->value() > ate_->value())
+        throw fw::UserError(QStringLiteral("O ano inicial é maior que o final!"));
+    fw::Query dados(principal_.DbZel);
+    {
+        fw::WaitCursor espera;
+        montaConsulta(dados, principal_, de_->value(), ate_->value(), porSetor_->isChecked());
+        dados.open();
+    }
+    TQrResumo relatorio(dados, QStringLiteral("Anos de %1 a %2").arg(de_->value()).arg(ate_->value()),
+                        porSetor_->isChecked());
+    fw::ReportPreview previa(relatorio, this);
+    previa.setWindowState(Qt::WindowMaximized);
+    fw::Dialogs::exec(&previa);
 }
 
 void TFrmResumo::exporta() {

@@ -10,6 +10,7 @@ class QTableWidget;
 class TDtMdPrincipal;
 namespace fw {
 class Decimal;
+class Query;
 }
 QT_FORWARD_DECLARE_CLASS(QChartView)
 
@@ -31,7 +32,9 @@ public:
     TFrmResumo(TDtMdPrincipal& principal, QWidget* parent = nullptr);
     ~TFrmResumo() override;
 
-    // One statement, grouped in the database.
+    // One statement, grouped in the database: year, kind, the kind's name,
+    // sector, projects and total value, for the kinds the user may open.
+    static void montaConsulta(fw::Query& q, TDtMdPrincipal& principal, int anoDe, int anoAte, bool porSetor);
     static std::vector<Linha> linhas(TDtMdPrincipal& principal, int anoDe, int anoAte, bool porSetor);
 
     QSpinBox* anoDe() const { return de_; }
@@ -39,6 +42,8 @@ public:
     QCheckBox* porSetor() const { return porSetor_; }
     void consulta();
     void exportaPara(const QString& caminho);
+    // "Imprimir...": the table as a report in the preview (print, PDF, spreadsheet).
+    void imprime();
     const std::vector<Linha>& resultado() const { return linhas_; }
 
 private:

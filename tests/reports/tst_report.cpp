@@ -826,6 +826,13 @@ private slots:
         QCOMPARE(QString::fromUtf8(f.readAll().mid(3)),
                  QStringLiteral("Ano;Tipo;Projetos;Valor total\r\n2010;Ensino;1;\r\n2010;Pesquisa;2;150,50\r\n"
                                 "2011;Pesquisa;1;10,00\r\n"));
+        // Printed through the preview: a line per group, the kind by name.
+        impresso = Impressao();
+        janela.imprime();
+        QCOMPARE(impresso.textos(QStringLiteral("Tipo")), (QStringList{"Ensino", "Pesquisa", "Pesquisa"}));
+        QCOMPARE(impresso.textos(QStringLiteral("Projetos")), (QStringList{"1", "2", "1"}));
+        QCOMPARE(impresso.textos(QStringLiteral("Valor")).mid(1), (QStringList{"R$ 150,50", "R$ 10,00"}));
+        QCOMPARE(impresso.textos(0, QStringLiteral("Subtitulo")), QStringList{"Anos de 2010 a 2011"});
         janela.anoDe()->setValue(2012);
         QVERIFY_THROWS_EXCEPTION(fw::UserError, janela.consulta()); // the range upside down
     }
