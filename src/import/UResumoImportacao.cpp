@@ -1,5 +1,6 @@
 #include "UResumoImportacao.h"
 
+#include "framework/ui/SaveFileDialog.h"
 #include "framework/db/DbError.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
@@ -82,18 +83,12 @@ QStringList TFrmResumoImportacao::contagens() const {
 }
 
 void TFrmResumoImportacao::salva() {
-    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (pasta.isEmpty() || !QDir(pasta).exists())
-        pasta = QDir::homePath();
-    QFileDialog dialogo(this, QStringLiteral("Salvar resultado da importação"), pasta,
-                        QStringLiteral("Texto (*.txt);;CSV (*.csv)"));
-    dialogo.setObjectName(QStringLiteral("SalvarResumo"));
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setDefaultSuffix(QStringLiteral("txt"));
-    dialogo.selectFile(QStringLiteral("Importação - %1.txt").arg(QDate::currentDate().toString(Qt::ISODate)));
-    if (fw::Dialogs::exec(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return;
-    salvaEm(dialogo.selectedFiles().constFirst());
+    const QString caminho =
+        fw::askSaveFile(this, QStringLiteral("Salvar resultado da importação"), QStringLiteral("SalvarResumo"),
+                        QStringLiteral("Texto (*.txt);;CSV (*.csv)"),
+                        QStringLiteral("Importação - %1.txt").arg(QDate::currentDate().toString(Qt::ISODate)));
+    if (!caminho.isEmpty())
+        salvaEm(caminho);
 }
 
 void TFrmResumoImportacao::salvaEm(const QString& caminho) {

@@ -1,5 +1,6 @@
 #include "UConsulta.h"
 
+#include "framework/ui/SaveFileDialog.h"
 #include "framework/ui/StandardIcons.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/db/Query.h"
@@ -82,22 +83,9 @@ void TFrmConsulta::abreConsulta() {
 }
 
 void TFrmConsulta::exporta() {
-    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (pasta.isEmpty() || !QDir(pasta).exists())
-        pasta = QDir::homePath();
-    QFileDialog dialogo(this, QStringLiteral("Exportar"), pasta,
-                        QStringLiteral("Planilha do Excel (*.xlsx);;CSV separado por ponto e vírgula (*.csv)"));
-    dialogo.setObjectName(QStringLiteral("Exportar"));
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setDefaultSuffix(QStringLiteral("xlsx"));
-    dialogo.selectFile(windowTitle() + QStringLiteral(" - ") + QDate::currentDate().toString(Qt::ISODate) +
-                       QStringLiteral(".xlsx"));
-    connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&dialogo](const QString& filtro) {
-        dialogo.setDefaultSuffix(filtro.contains(QLatin1String("csv")) ? QStringLiteral("csv") : QStringLiteral("xlsx"));
-    });
-    if (fw::Dialogs::exec(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return;
-    exportaPara(dialogo.selectedFiles().constFirst());
+    const QString caminho = fw::askSpreadsheetFile(this, windowTitle());
+    if (!caminho.isEmpty())
+        exportaPara(caminho);
 }
 
 void TFrmConsulta::exportaPara(const QString& caminho) {

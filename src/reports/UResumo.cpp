@@ -1,5 +1,6 @@
 #include "UResumo.h"
 
+#include "framework/ui/SaveFileDialog.h"
 #include "uRelResumo.h"
 #include "data/Schema.h"
 #include "framework/report/ReportPreview.h"
@@ -252,18 +253,9 @@ void TFrmResumo::imprime() {
 }
 
 void TFrmResumo::exporta() {
-    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (pasta.isEmpty() || !QDir(pasta).exists())
-        pasta = QDir::homePath();
-    QFileDialog dialogo(this, QStringLiteral("Exportar"), pasta,
-                        QStringLiteral("Planilha do Excel (*.xlsx);;CSV separado por ponto e vírgula (*.csv)"));
-    dialogo.setObjectName(QStringLiteral("Exportar"));
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setDefaultSuffix(QStringLiteral("xlsx"));
-    dialogo.selectFile(QStringLiteral("Resumo de Projetos - %1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate)));
-    if (fw::Dialogs::exec(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return;
-    exportaPara(dialogo.selectedFiles().constFirst());
+    const QString caminho = fw::askSpreadsheetFile(this, QStringLiteral("Resumo de Projetos"));
+    if (!caminho.isEmpty())
+        exportaPara(caminho);
 }
 
 void TFrmResumo::exportaPara(const QString& caminho) {

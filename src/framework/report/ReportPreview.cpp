@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include "framework/ui/SaveFileDialog.h"
 #include "framework/ui/StandardIcons.h"
 #include "BandReport.h"
 #include "ReportPageView.h"
@@ -255,11 +256,7 @@ QString ReportPreview::lastPdfFolder_;
 QString ReportPreview::suggestedPdfPath() const {
     // In the user's documents (or the folder last saved to in this run), under
     // the report's title and the day: "Projetos de Pesquisa - 2026-12-12.pdf".
-    QString pasta = lastPdfFolder_;
-    if (pasta.isEmpty())
-        pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (pasta.isEmpty() || !QDir(pasta).exists())
-        pasta = QDir::homePath();
+    const QString pasta = lastPdfFolder_.isEmpty() ? documentsFolder() : lastPdfFolder_;
     QString titulo = report_.fileTitle.isEmpty() ? report_.documentName : report_.fileTitle;
     if (titulo.isEmpty())
         titulo = QStringLiteral("Relatório");
@@ -269,19 +266,9 @@ QString ReportPreview::suggestedPdfPath() const {
 }
 
 void ReportPreview::exportReport() {
-    QString pasta = QFileInfo(suggestedPdfPath()).absolutePath();
-    QFileDialog dialogo(this, QStringLiteral("Exportar"), pasta,
-                        QStringLiteral("Planilha do Excel (*.xlsx);;CSV separado por ponto e vírgula (*.csv)"));
-    dialogo.setObjectName(QStringLiteral("Exportar"));
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setDefaultSuffix(QStringLiteral("xlsx"));
-    dialogo.selectFile(QFileInfo(suggestedPdfPath()).completeBaseName() + QStringLiteral(".xlsx"));
-    connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&dialogo](const QString& filtro) {
-        dialogo.setDefaultSuffix(filtro.contains(QLatin1String("csv")) ? QStringLiteral("csv") : QStringLiteral("xlsx"));
-    });
-    if (Dialogs::exec(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return;
-    exportTo(dialogo.selectedFiles().constFirst());
+    const QString caminho = askSpreadsheetFile(this, QFileInfo(suggestedPdfPath()).completeBaseName().section(QStringLiteral(" - "), 0, -2));
+    if (!caminho.isEmpty())
+        exportTo(caminho);
 }
 
 bool ReportPreview::exportTo(const QString& path) {

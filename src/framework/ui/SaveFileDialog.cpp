@@ -1,0 +1,41 @@
+#include "SaveFileDialog.h"
+
+#include "Dialogs.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace fw {
+
+QString documentsFolder() {
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return pasta.isEmpty() || !QDir(pasta).exists() ? QDir::homePath() : pasta;
+}
+
+QString askSaveFile(QWidget* parent, const QString& title, const QString& objectName, const QString& filters,
+                    const QString& suggestedName) {
+    QFileDialog dialog(parent, title, documentsFolder(), filters);
+    dialog.setObjectName(objectName);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The suffix of the filter chosen: "(*.csv)" gives "csv".
+    static const QRegularExpression suffix(QStringLiteral("\\(\\*\\.(\\w+)\\)"));
+    auto follow = [&dialog](const QString& filter) { dialog.setDefaultSuffix(suffix.match(filter).captured(1)); };
+    follow(filters.section(QStringLiteral(";;"), 0, 0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+    dialog.selectFile(suggestedName);
+    if (Dialogs::exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString askSpreadsheetFile(QWidget* parent, const QString& baseName) {
+    return askSaveFile(parent, QStringLiteral("Exportar"), QStringLiteral("Exportar"),
+                       QStringLiteral("Planilha do Excel (*.xlsx);;CSV separado por ponto e vírgula (*.csv)"),
+                       baseName + QStringLiteral(" - ") + QDate::currentDate().toString(Qt::ISODate) +
+                           QStringLiteral(".xlsx"));
+}
+
+} // namespace fw
