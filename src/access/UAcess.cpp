@@ -1,5 +1,6 @@
 #include "UAcess.h"
 
+#include "framework/ui/Refusal.h"
 #include "framework/ui/StandardIcons.h"
 #include "USenPad.h"
 #include "app/UMenu.h"
@@ -61,24 +62,18 @@ void TFrmAcess::EditSenhaExit() {
         ui_->EditSenha->setValue(texto.trimmed());
 }
 
-void TFrmAcess::recusa(QWidget* foco, const char* mensagem) {
-    if (foco)
-        foco->setFocus();
-    throw fw::UserError(QString::fromUtf8(mensagem));
-}
-
 void TFrmAcess::BtnOkClick() {
     principal_.Nivel = 99;
     const QString senha = ui_->EditSenha->value();
     if (senha.isEmpty())
-        recusa(ui_->EditSenha, "Senha Inválida !");
+        fw::refuse(ui_->EditSenha, "Senha Inválida !");
 
     principal_.Matricula.clear();
     principal_.NomeUsuario.clear();
     principal_.Setor.clear();
     const QString login = ui_->EditLogin->text();
     if (!dtMod_.TblAcesso.findKey({fw::Value(login)}))
-        recusa(ui_->EditLogin, "Usuário não Cadastrado !");
+        fw::refuse(ui_->EditLogin, "Usuário não Cadastrado !");
 
     fw::Table& acesso = dtMod_.TblAcesso;
     principal_.Matricula = login;
@@ -91,7 +86,7 @@ void TFrmAcess::BtnOkClick() {
     // Only encodings are compared; the stored password is never decoded.
     if (TDtMdPrincipal::CodificaSenha(senha.trimmed()) !=
         TDtMdPrincipal::SenhaGuardada(acesso.field(QStringLiteral("ACS_SENHA")).value()))
-        recusa(ui_->EditSenha, "Senha não Corresponde! Verifique se a tecla CAPS LOCK está desativada!");
+        fw::refuse(ui_->EditSenha, "Senha não Corresponde! Verifique se a tecla CAPS LOCK está desativada!");
 
     dtMod_.TblSetor.open();
     if (dtMod_.TblSetor.findKey({fw::Value(principal_.Setor)}))
@@ -104,7 +99,7 @@ void TFrmAcess::BtnOkClick() {
         dtMod_.SenhaAlterada = false;
         abreCadastroSenha();
         if (!dtMod_.SenhaAlterada)
-            recusa(ui_->EditLogin, "Usuário precisa alterar senha padrão!");
+            fw::refuse(ui_->EditLogin, "Usuário precisa alterar senha padrão!");
     }
 
     dtMod_.VersaoSistema = 1;
@@ -115,7 +110,7 @@ void TFrmAcess::BtnOkClick() {
     bloq.prepare();
     bloq.open();
     if (bloq.field(QStringLiteral("BLOQ_BLOQUEADO")).asString() == QLatin1String("B"))
-        recusa(nullptr, "O Sistema de Varnel está bloqueado!");
+        fw::refuse(nullptr, "O Sistema de Varnel está bloqueado!");
 
     if (bloq.field(QStringLiteral("BLOQ_VRSPROJ")).asInt() != dtMod_.VersaoSistema) {
         abreAtualizacao();
@@ -167,7 +162,7 @@ void TFrmAcess::abreAtualizacao() {
     const bool atualizou = atualiza.Atualizou;
     FormActivate();
     if (!atualizou)
-        recusa(ui_->EditLogin, "Versão desatualizada!");
+        fw::refuse(ui_->EditLogin, "Versão desatualizada!");
 }
 
 void TFrmAcess::BtnCancelClick() {

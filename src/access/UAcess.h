@@ -35,7 +35,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    [[noreturn]] void recusa(QWidget* foco, const char* mensagem);
     void abreCadastroSenha();
     void abreAtualizacao();
 

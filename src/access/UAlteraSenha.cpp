@@ -1,5 +1,6 @@
 #include "UAlteraSenha.h"
 
+#include "framework/ui/Refusal.h"
 #include "UAcess.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
@@ -60,31 +61,25 @@ TFrmAlteraSenha::TFrmAlteraSenha(TDtMdPrincipal& principal, TDtMod& dtMod, QWidg
 
 TFrmAlteraSenha::~TFrmAlteraSenha() = default;
 
-void TFrmAlteraSenha::recusa(QWidget* foco, const QString& mensagem) {
-    if (foco)
-        foco->setFocus();
-    throw fw::UserError(mensagem);
-}
-
 void TFrmAlteraSenha::BtnGravarClick() {
     const QString atual = atual_->value().trimmed();
     const QString nova = nova_->value().trimmed();
     fw::Table& acesso = dtMod_.TblAcesso;
     acesso.open();
     if (!acesso.findKey({fw::Value(principal_.Matricula)}))
-        recusa(nullptr, QStringLiteral("Usuário não Cadastrado !"));
+        fw::refuse(nullptr, QStringLiteral("Usuário não Cadastrado !"));
     // Only encodings are compared, as at the sign-in.
     if (TDtMdPrincipal::CodificaSenha(atual) !=
         TDtMdPrincipal::SenhaGuardada(acesso.field(QStringLiteral("ACS_SENHA")).value()))
-        recusa(atual_, QStringLiteral("Senha atual não confere! Verifique se a tecla CAPS LOCK está desativada!"));
+        fw::refuse(atual_, QStringLiteral("Senha atual não confere! Verifique se a tecla CAPS LOCK está desativada!"));
     // An empty password could never be typed at the sign-in again.
     if (nova.isEmpty())
-        recusa(nova_, QStringLiteral("Informe a nova senha!"));
+        fw::refuse(nova_, QStringLiteral("Informe a nova senha!"));
     if (nova != confirmacao_->value().trimmed())
-        recusa(confirmacao_, QStringLiteral("Senha Incompatível !"));
+        fw::refuse(confirmacao_, QStringLiteral("Senha Incompatível !"));
     // The default password would send the user to its replacement at the next sign-in.
     if (nova == QLatin1String(TFrmAcess::kSenhaPadrao))
-        recusa(nova_, QStringLiteral("A nova senha não pode ser a senha padrão!"));
+        fw::refuse(nova_, QStringLiteral("A nova senha não pode ser a senha padrão!"));
     acesso.edit();
     acesso.field(QStringLiteral("ACS_SENHA")).setBytes(TDtMdPrincipal::CodificaSenha(nova));
     try {

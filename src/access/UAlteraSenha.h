@@ -24,7 +24,6 @@ public:
     void BtnGravarClick();
 
 private:
-    [[noreturn]] void recusa(QWidget* foco, const QString& mensagem);
 
     TDtMdPrincipal& principal_;
     TDtMod& dtMod_;

@@ -1,5 +1,6 @@
 #include "USenPad.h"
 
+#include "framework/ui/Refusal.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/db/DbError.h"
@@ -68,26 +69,20 @@ void TFrmSenPad::BtnEditarClick() {
     ui_->EditSenha->setFocus();
 }
 
-void TFrmSenPad::recusa(QWidget* foco, const QString& mensagem) {
-    if (foco)
-        foco->setFocus();
-    throw fw::UserError(mensagem);
-}
-
 void TFrmSenPad::BtngravarClick() {
     fw::Table& acesso = dtMod_.TblAcesso;
     const QString senha = ui_->EditSenha->value();
     if (senha != ui_->EditConfSenha->value())
-        recusa(ui_->EditConfSenha, QStringLiteral("Senha Incompatível !"));
+        fw::refuse(ui_->EditConfSenha, QStringLiteral("Senha Incompatível !"));
     // An empty password could never be typed at the sign-in again.
     if (senha.trimmed().isEmpty())
-        recusa(ui_->EditSenha, QStringLiteral("Informe a nova senha!"));
+        fw::refuse(ui_->EditSenha, QStringLiteral("Informe a nova senha!"));
     const QString data = ui_->c_data->value();
     if (data == QLatin1String("  /  /    "))
-        recusa(ui_->c_data, QStringLiteral("Informe sua data de nascimento!"));
+        fw::refuse(ui_->c_data, QStringLiteral("Informe sua data de nascimento!"));
     const QString cpf = ui_->c_cpf->value();
     if (cpf.isEmpty())
-        recusa(ui_->c_cpf, QStringLiteral("Informe o seu CPF!"));
+        fw::refuse(ui_->c_cpf, QStringLiteral("Informe o seu CPF!"));
 
     // Day, month and a four-digit year, as the mask shows them; anything short of that is no date.
     static const QRegularExpression completa(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
@@ -95,12 +90,12 @@ void TFrmSenPad::BtngravarClick() {
                                  ? QLocale().toDate(data, QStringLiteral("dd/MM/yyyy"))
                                  : QDate();
     if (!nascimento.isValid())
-        recusa(nullptr, QStringLiteral("'%1' is not a valid date").arg(data));
+        fw::refuse(nullptr, QStringLiteral("'%1' is not a valid date").arg(data));
     const QDate guardada = acesso.field(QStringLiteral("ACS_DTNASC")).asDate();
     if (!guardada.isValid() || nascimento != guardada)
-        recusa(nullptr, QStringLiteral("Sua data de nascimento está errada!"));
+        fw::refuse(nullptr, QStringLiteral("Sua data de nascimento está errada!"));
     if (cpf != acesso.field(QStringLiteral("ACS_CPF")).asString())
-        recusa(nullptr, QStringLiteral("Seu CPF está errado!"));
+        fw::refuse(nullptr, QStringLiteral("Seu CPF está errado!"));
 
     acesso.field(QStringLiteral("ACS_SENHA")).setBytes(TDtMdPrincipal::CodificaSenha(senha.trimmed()));
     acesso.post();

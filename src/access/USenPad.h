@@ -32,7 +32,6 @@ protected:
 
 private:
     void estadoEdicao(bool editando);
-    [[noreturn]] void recusa(QWidget* foco, const QString& mensagem);
 
     std::unique_ptr<Ui::TFrmSenPad> ui_;
     TDtMod& dtMod_;

@@ -1,5 +1,6 @@
 #include "UCadProjeto.h"
 
+#include "framework/ui/Refusal.h"
 #include "framework/ui/StandardIcons.h"
 #include "UCalend.h"
 #include "UConCoordenador.h"
@@ -122,12 +123,6 @@ void TFrmCadProjeto::keyPressEvent(QKeyEvent* event) {
         return;
     }
     fw::FixedDialog::keyPressEvent(event);
-}
-
-void TFrmCadProjeto::recusa(QWidget* foco, const QString& mensagem) {
-    if (foco)
-        foco->setFocus();
-    throw fw::UserError(mensagem);
 }
 
 void TFrmCadProjeto::AbreProjetos(int ano, int num) {
@@ -331,21 +326,21 @@ void TFrmCadProjeto::BtnGravarClick() {
     auto vazio = [&q](const char* campo) { return q.field(QString::fromLatin1(campo)).asString().isEmpty(); };
     // A year box holding no whole number ("-", say) must not save the year it held before.
     if (!ui_->PROJ_ANO->invalidText().trimmed().isEmpty())
-        recusa(ui_->PROJ_ANO, QStringLiteral("Ano do projeto inválido: \"%1\". Informe o ano com algarismos, como 2010!")
+        fw::refuse(ui_->PROJ_ANO, QStringLiteral("Ano do projeto inválido: \"%1\". Informe o ano com algarismos, como 2010!")
                                   .arg(ui_->PROJ_ANO->invalidText()));
     if (vazio("PROJ_ANO"))
-        recusa(ui_->PROJ_ANO, QStringLiteral("Informe o ano do Projeto!"));
+        fw::refuse(ui_->PROJ_ANO, QStringLiteral("Informe o ano do Projeto!"));
     if (vazio("PROJ_COORDENADOR"))
-        recusa(ui_->PROJ_COORDENADOR, QStringLiteral("Informe o coordenador do Projeto!"));
+        fw::refuse(ui_->PROJ_COORDENADOR, QStringLiteral("Informe o coordenador do Projeto!"));
     if (vazio("PROJ_DESC"))
-        recusa(ui_->PROJ_DESC, QStringLiteral("Informe a descrição do Projeto!"));
+        fw::refuse(ui_->PROJ_DESC, QStringLiteral("Informe a descrição do Projeto!"));
     if (q.field(QStringLiteral("PROJ_DTINI")).isNull())
-        recusa(ui_->PROJ_DTINI, QStringLiteral("Informe o inicio do Projeto!"));
+        fw::refuse(ui_->PROJ_DTINI, QStringLiteral("Informe o inicio do Projeto!"));
     if (q.field(QStringLiteral("PROJ_DTFIM")).isNull())
-        recusa(ui_->PROJ_DTFIM, QStringLiteral("Informe o fim do Projeto!"));
+        fw::refuse(ui_->PROJ_DTFIM, QStringLiteral("Informe o fim do Projeto!"));
     // What the value box holds must be an amount the column can keep.
     if (!ui_->PROJ_VALOR->invalidText().isEmpty())
-        recusa(ui_->PROJ_VALOR, QStringLiteral("Valor do projeto inválido: \"%1\". Informe um valor com até 13 dígitos "
+        fw::refuse(ui_->PROJ_VALOR, QStringLiteral("Valor do projeto inválido: \"%1\". Informe um valor com até 13 dígitos "
                                                "e 2 casas decimais, como 1.500,25!")
                                     .arg(ui_->PROJ_VALOR->invalidText()));
 

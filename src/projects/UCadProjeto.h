@@ -59,7 +59,6 @@ private:
     void mostraLayout(Layout layout);
     void escolheData(const char* campo);
     void mostraCoordenador(const QString& nome, const QString& descricao, const QString& sigla);
-    [[noreturn]] void recusa(QWidget* foco, const QString& mensagem);
 
     std::unique_ptr<Ui::TFrmCadProjeto> ui_;
     TDtMdPrincipal& principal_;

@@ -1,5 +1,6 @@
 #include "uFrmRelProjetos.h"
 
+#include "framework/ui/Refusal.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/db/DbError.h"
 #include "framework/report/ReportPreview.h"
@@ -132,10 +133,6 @@ int TFrmRelProjetos::ordemEscolhida() const {
 }
 
 void TFrmRelProjetos::confereFiltro() {
-    auto recusa = [](QWidget* caixa, const QString& mensagem) {
-        caixa->setFocus();
-        throw fw::UserError(mensagem);
-    };
     // What the server would refuse in its own words, or a filter that would
     // silently drop a condition, is refused here in ours, naming the box.
     // A whole number the year column cannot hold (text that is no number
@@ -144,15 +141,15 @@ void TFrmRelProjetos::confereFiltro() {
     bool numero = false;
     const qlonglong valorAno = ano.trimmed().toLongLong(&numero);
     if (!ano.isEmpty() && numero && (valorAno < 1 || valorAno > 9999))
-        recusa(ui_->anoprojeto, QStringLiteral("Ano Projeto inválido: \"%1\". Informe o ano com até quatro algarismos, "
+        fw::refuse(ui_->anoprojeto, QStringLiteral("Ano Projeto inválido: \"%1\". Informe o ano com até quatro algarismos, "
                                                "como 2010!")
                                     .arg(ano.trimmed()));
     const QString coordenador = ui_->coordenador->text();
     if (coordenador.size() > kTamanhoNome)
-        recusa(ui_->coordenador, QStringLiteral("Coordenador: informe no máximo %1 caracteres!").arg(kTamanhoNome));
+        fw::refuse(ui_->coordenador, QStringLiteral("Coordenador: informe no máximo %1 caracteres!").arg(kTamanhoNome));
     const QChar fora = fw::Windows1252::firstMissing(coordenador);
     if (!fora.isNull())
-        recusa(ui_->coordenador, QStringLiteral("Coordenador: o caractere \"%1\" não existe nos nomes guardados!").arg(fora));
+        fw::refuse(ui_->coordenador, QStringLiteral("Coordenador: o caractere \"%1\" não existe nos nomes guardados!").arg(fora));
 }
 
 void TFrmRelProjetos::SpeedButton1Click() {
