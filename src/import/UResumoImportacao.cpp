@@ -2,31 +2,19 @@
 
 #include "framework/ui/SaveFileDialog.h"
 #include "framework/db/DbError.h"
+#include "framework/export/SheetExport.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QDate>
-#include <QDir>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-// A field of a CSV file as spreadsheets read it: quoted when it must be, quotes doubled.
-QString campoCsv(const QString& s) {
-    if (!s.contains(QLatin1Char(';')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')))
-        return s;
-    return QLatin1Char('"') + QString(s).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-} // namespace
 
 TFrmResumoImportacao::TFrmResumoImportacao(const ImportaProjetos::Resumo& resumo, QWidget* parent)
     : QDialog(parent), resumo_(resumo) {
@@ -97,11 +85,11 @@ void TFrmResumoImportacao::salvaEm(const QString& caminho) {
         // As pt_BR spreadsheets open it: ";" between fields, UTF-8 with its mark.
         texto = QStringLiteral("\uFEFF");
         for (const QString& linha : contagens())
-            texto += campoCsv(linha.section(QStringLiteral(": "), 0, 0)) + QLatin1Char(';') +
+            texto += fw::SheetExport::csvField(linha.section(QStringLiteral(": "), 0, 0)) + QLatin1Char(';') +
                      linha.section(QStringLiteral(": "), 1) + QStringLiteral("\r\n");
         texto += QStringLiteral("\r\nCódigo;Motivo\r\n");
         for (const auto& r : resumo_.recusados)
-            texto += campoCsv(r.codigo) + QLatin1Char(';') + campoCsv(r.motivo) + QStringLiteral("\r\n");
+            texto += fw::SheetExport::csvField(r.codigo) + QLatin1Char(';') + fw::SheetExport::csvField(r.motivo) + QStringLiteral("\r\n");
     } else {
         texto = QStringLiteral("Importação de projetos de pesquisa, %1\n\n")
                     .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));

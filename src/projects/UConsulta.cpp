@@ -13,10 +13,6 @@
 #include "framework/ui/ProgressRun.h"
 
 #include <QApplication>
-#include <QDate>
-#include <QDir>
-#include <QFileDialog>
-#include <QStandardPaths>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>

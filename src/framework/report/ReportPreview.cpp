@@ -10,7 +10,6 @@
 #include "framework/ui/WaitCursor.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QLabel>
 #include <QDate>
 #include <QElapsedTimer>
@@ -25,7 +24,6 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -278,19 +276,10 @@ bool ReportPreview::exportTo(const QString& path) {
 }
 
 void ReportPreview::savePdf() {
-    const QString sugerido = suggestedPdfPath();
-    QFileDialog dialogo(this, QStringLiteral("Salvar como PDF"), QFileInfo(sugerido).absolutePath(),
-                        QStringLiteral("Arquivos PDF (*.pdf)"));
-    dialogo.setObjectName(QStringLiteral("SalvarPdf"));
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setDefaultSuffix(QStringLiteral("pdf"));
-    // The file dialog asks before it writes over a file that is there.
-    dialogo.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialogo.selectFile(sugerido);
-    if (Dialogs::exec(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return;
-    const QString escolhido = dialogo.selectedFiles().constFirst();
-    if (!savePdfTo(escolhido))
+    const QString escolhido =
+        askSaveFile(this, QStringLiteral("Salvar como PDF"), QStringLiteral("SalvarPdf"),
+                    QStringLiteral("Arquivos PDF (*.pdf)"), suggestedPdfPath());
+    if (escolhido.isEmpty() || !savePdfTo(escolhido))
         return;
     lastPdfFolder_ = QFileInfo(escolhido).absolutePath();
 }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -17,9 +18,12 @@ QString documentsFolder() {
 
 QString askSaveFile(QWidget* parent, const QString& title, const QString& objectName, const QString& filters,
                     const QString& suggestedName) {
-    QFileDialog dialog(parent, title, documentsFolder(), filters);
+    const QFileInfo suggested(suggestedName);
+    QFileDialog dialog(parent, title, suggested.isAbsolute() ? suggested.absolutePath() : documentsFolder(), filters);
     dialog.setObjectName(objectName);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // It asks before it writes over a file that is there.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     // The suffix of the filter chosen: "(*.csv)" gives "csv".
     static const QRegularExpression suffix(QStringLiteral("\\(\\*\\.(\\w+)\\)"));
     auto follow = [&dialog](const QString& filter) { dialog.setDefaultSuffix(suffix.match(filter).captured(1)); };
