@@ -32,6 +32,11 @@ TDtMdPrincipal::TDtMdPrincipal(QObject* parent)
     QrNextLog.sql().add(QStringLiteral("From logsetor"));
     QrNextLog.sql().add(QStringLiteral("Where log_ano =  :ano"));
 
+    // The registration list's description, read for the row on screen.
+    QrProjetos.readByKeySql().setText({QStringLiteral("select PROJ_DESC from projeto"),
+                                       QStringLiteral("where PROJ_ANO = :PROJ_ANO and PROJ_NUM = :PROJ_NUM and"),
+                                       QStringLiteral("  PROJ_TIPO = :PROJ_TIPO")});
+
     // Up_projetos: how the registration form's cached rows reach the table.
     fw::UpdateSql& up = QrProjetos.updateObject();
     up.modifySql.setText({QStringLiteral("update projeto"), QStringLiteral("set"),

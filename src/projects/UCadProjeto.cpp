@@ -130,7 +130,11 @@ void TFrmCadProjeto::AbreProjetos(int ano, int num) {
     fw::WaitCursor espera;
     q.close();
     q.sql().clear();
-    q.sql().add(QStringLiteral("select projeto.*,acs_nome  "));
+    // Every column but the description, which is read by key for the row
+    // shown (see TDtMdPrincipal): 100 000 descriptions held for a list of
+    // which one is seen at a time would weigh more than the rest together.
+    q.sql().add(QStringLiteral("select PROJ_ANO, PROJ_NUM, PROJ_TIPO, PROJ_COORDENADOR, PROJ_DTCAD, PROJ_DTINI,"));
+    q.sql().add(QStringLiteral("  PROJ_DTFIM, PROJ_VALOR, PROJ_PROCESSO, PROJ_OBS, PROJ_CODPESQUISA, acs_nome  "));
     q.sql().add(QStringLiteral(" from projeto,acesso"));
     q.sql().add(QStringLiteral("where proj_coordenador=acs_matricula  "));
     q.sql().add(QStringLiteral(" and proj_tipo=:tipo"));

@@ -29,8 +29,9 @@ QStringList Dataset::fieldNames() const {
     return names;
 }
 
-void Dataset::activate(std::vector<FieldDef> defs) {
+void Dataset::activate(std::vector<FieldDef> defs, int readByKeyFrom) {
     defs_ = std::move(defs);
+    readByKeyFrom_ = readByKeyFrom;
     rows_.clear();
     firstKept_ = 0;
     allFetched_ = false;
@@ -92,6 +93,8 @@ bool Dataset::ensureRow(int row) {
                 allFetched_ = true;
                 break;
             }
+            if (readByKeyFrom_ >= 0)
+                r.values.resize(defs_.size());
             // A memo is read with its row: a blob id does not outlive its record,
             // and another station may delete the record before the memo is shown.
             for (size_t c = 0; c < r.values.size(); ++c)
@@ -232,6 +235,8 @@ bool Dataset::locate(const QStringList& fields, const std::vector<Value>& values
 Value Dataset::resolved(Row& row, int column) {
     if (row.values.empty() && unidirectional_)
         throw DbError(QStringLiteral("%1: a unidirectional dataset cannot go back to a row it let go").arg(objectName()));
+    if (readByKeyFrom_ >= 0 && column >= readByKeyFrom_)
+        readByKeyOnce(row);
     Value& v = row.values.at(size_t(column));
     if (v.holds<BlobId>()) {
         const BlobId id = v.get<BlobId>();
@@ -243,6 +248,23 @@ Value Dataset::resolved(Row& row, int column) {
         }
     }
     return v;
+}
+
+std::vector<Value> Dataset::readByKey(const std::vector<Value>&) {
+    throw DbError(QStringLiteral("%1: no statement reads fields by key").arg(objectName()));
+}
+
+void Dataset::readByKeyOnce(Row& row) {
+    if (row.readByKeyDone)
+        return;
+    const std::vector<Value> read = readByKey(readValues(row));
+    for (size_t i = 0; i < read.size() && size_t(readByKeyFrom_) + i < row.values.size(); ++i) {
+        const size_t column = size_t(readByKeyFrom_) + i;
+        row.values[column] = read[i];
+        if (!row.original.empty())
+            row.original[column] = read[i];
+    }
+    row.readByKeyDone = true;
 }
 
 Value Dataset::valueAt(int row, int column) {
@@ -278,6 +300,9 @@ void Dataset::edit() {
         return;
     if (current_ < 0)
         throw DbError(QStringLiteral("%1: Cannot edit an empty dataset").arg(objectName()));
+    // What the user edits is the whole row, the fields read by key included.
+    if (readByKeyFrom_ >= 0)
+        readByKeyOnce(rows_[size_t(current_)]);
     buffer_ = rows_[size_t(current_)];
     if (buffer_.original.empty())
         buffer_.original = buffer_.values;
@@ -292,6 +317,7 @@ void Dataset::append() {
     buffer_.values.assign(defs_.size(), Value());
     buffer_.original.assign(defs_.size(), Value());
     buffer_.status = RowStatus::Inserted;
+    buffer_.readByKeyDone = true; // a new row has nothing stored to read
     setState(State::Insert);
     emit currentChanged(current_);
 }

@@ -92,6 +92,8 @@ protected:
         std::vector<Value> original;
         RowStatus status = RowStatus::Unchanged;
         int changeOrder = 0;
+        // Fields read by key (see activate) were read for this row.
+        bool readByKeyDone = false;
     };
 
     static const std::vector<Value>& readValues(const Row& row) {
@@ -101,13 +103,20 @@ protected:
     // Reads the next row from the source; false at the end.
     virtual bool fetchRow(std::vector<Value>& values) = 0;
     virtual Value readBlob(const BlobId& id, FieldType type) = 0;
+    // Reads the fields from readByKeyFrom() on of one row, given the row's
+    // values as read; only called when the dataset has such fields.
+    virtual std::vector<Value> readByKey(const std::vector<Value>& readValues);
     // Where a posted row goes: written at once, or kept until applied.
     // Throws to refuse; the dataset then stays in edit or insert state.
     virtual void writeRow(Row& row, bool inserting) = 0;
     virtual void removeRow(Row& row) = 0;
 
-    // For subclasses opening and closing their source.
-    void activate(std::vector<FieldDef> defs);
+    // For subclasses opening and closing their source. The fields from
+    // readByKeyFrom on are not in the rows the source gives: each row's are
+    // read by its key when first asked for (a memo a list would otherwise
+    // hold for every row).
+    void activate(std::vector<FieldDef> defs, int readByKeyFrom = -1);
+    int readByKeyFrom() const { return readByKeyFrom_; }
     void deactivate();
     void setState(State state);
     Value resolved(Row& row, int column);
@@ -123,6 +132,7 @@ private:
     void setCurrent(int row);
     void checkBrowse(const char* what) const;
     void checkKept(int row) const;
+    void readByKeyOnce(Row& row);
 
     Connection& connection_;
     State state_ = State::Inactive;
@@ -134,6 +144,7 @@ private:
     bool allFetched_ = true;
     bool unidirectional_ = false;
     int firstKept_ = 0; // rows before it were let go (unidirectional)
+    int readByKeyFrom_ = -1;
     Row buffer_;
     int changeCounter_ = 0;
 };

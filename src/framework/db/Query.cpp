@@ -6,11 +6,13 @@
 namespace fw {
 
 Query::Query(Connection& connection, QObject* parent)
-    : Dataset(connection, parent), sql_([this] { textChanged(); }), statement_(new Statement(connection)) {
+    : Dataset(connection, parent), sql_([this] { textChanged(); }), statement_(new Statement(connection)),
+      readByKeySql_([this] { close(); }), byKey_(new Statement(connection)) {
     connect(&connection, &Connection::transactionEnding, this, &Query::drainBeforeTransactionEnds);
     connect(&connection, &Connection::closing, this, [this] {
         close();
         statement_->unprepare();
+        byKey_->unprepare();
         writers_.clear();
     });
 }
@@ -103,7 +105,33 @@ void Query::openWith(Statement& statement, const std::vector<Value>& values) {
         statement.execute(values, &singleRow_);
         singleRowPending_ = !singleRow_.empty();
     }
-    activate(statement.columns());
+    if (&statement != statement_.get() || readByKeySql_.count() == 0) {
+        activate(statement.columns());
+        return;
+    }
+    byKey_->prepare(readByKeySql_.text());
+    std::vector<FieldDef> columns = statement.columns();
+    const int readByKeyFrom = int(columns.size());
+    columns.insert(columns.end(), byKey_->columns().begin(), byKey_->columns().end());
+    activate(std::move(columns), readByKeyFrom);
+}
+
+std::vector<Value> Query::readByKey(const std::vector<Value>& readValues) {
+    std::vector<Value> key;
+    for (const QString& name : byKey_->paramNames())
+        key.push_back(readValues.at(size_t(field(name).index())));
+    byKey_->openCursor(key);
+    std::vector<Value> row;
+    // A row another station deleted meanwhile has nothing to show.
+    if (byKey_->fetch(row)) {
+        for (size_t i = 0; i < row.size(); ++i)
+            if (row[i].holds<BlobId>())
+                row[i] = byKey_->readBlob(row[i].get<BlobId>(), byKey_->columns()[i].type);
+    } else {
+        row.assign(byKey_->columns().size(), Value());
+    }
+    byKey_->closeCursor();
+    return row;
 }
 
 void Query::close() {

@@ -37,9 +37,17 @@ public:
 
     void setUpdateTable(const QString& table, const QStringList& keyFields);
 
+    // A statement giving fields the main statement leaves out, for one row:
+    // its parameters are named after the main statement's fields (the key),
+    // its columns become fields of this dataset after the main ones, read
+    // for a row only when first asked for. A list of many rows then holds
+    // no memo it does not show. Empty: none.
+    SqlLines& readByKeySql() { return readByKeySql_; }
+
 protected:
     bool fetchRow(std::vector<Value>& values) override;
     Value readBlob(const BlobId& id, FieldType type) override;
+    std::vector<Value> readByKey(const std::vector<Value>& readValues) override;
     void writeRow(Row& row, bool inserting) override;
     void removeRow(Row& row) override;
 
@@ -54,6 +62,8 @@ private:
 
     SqlLines sql_;
     std::unique_ptr<Statement> statement_;
+    SqlLines readByKeySql_;
+    std::unique_ptr<Statement> byKey_;
     std::vector<Param> params_;
     bool paramsStale_ = true;
     Statement* source_ = nullptr; // the statement rows are read from

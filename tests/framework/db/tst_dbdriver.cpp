@@ -232,6 +232,55 @@ private slots:
         QCOMPARE(q.field(QStringLiteral("PROJ_NUM")).asInt(), 1);
     }
 
+    // A memo left out of a list is read by the row's key when first asked
+    // for: what another station changed or deleted before that is what shows,
+    // and a row edited without its memo ever shown still writes the stored one.
+    void fieldsReadByKeyWhenAsked() {
+        for (int i = 1; i <= 3; ++i)
+            insertProject(2012, i, 2, QStringLiteral("descrição %1").arg(i));
+        CachedQuery q(*conn);
+        setUpProjectCache(q);
+        q.sql().clear();
+        q.sql().add(QStringLiteral("select proj_ano, proj_num, proj_tipo, proj_valor from projeto"));
+        q.sql().add(QStringLiteral("where proj_tipo = :tipo order by proj_ano, proj_num"));
+        q.param(QStringLiteral("tipo")).setInt(2);
+        q.readByKeySql().setText({QStringLiteral("select proj_desc from projeto where proj_ano = :PROJ_ANO and"),
+                                  QStringLiteral("  proj_num = :PROJ_NUM and proj_tipo = :PROJ_TIPO")});
+        q.open();
+        QCOMPARE(q.fieldNames().last(), QStringLiteral("PROJ_DESC"));
+        q.recordCount();
+        auto other = connect();
+        TestDatabases::exec(*other, QStringLiteral("update projeto set proj_desc = 'mudada' where proj_num = 2"), {});
+        TestDatabases::exec(*other, QStringLiteral("delete from projeto where proj_num = 3"), {});
+        QCOMPARE(q.field(QStringLiteral("PROJ_DESC")).asString(), QStringLiteral("descrição 1"));
+        QCOMPARE(q.valueAt(1, q.fieldIndex(QStringLiteral("PROJ_DESC"))).toString(), QStringLiteral("mudada"));
+        QVERIFY(q.valueAt(2, q.fieldIndex(QStringLiteral("PROJ_DESC"))).isNull());
+
+        TestDatabases::exec(*other, QStringLiteral("update projeto set proj_desc = 'nunca vista' where proj_num = 1"),
+                            {});
+        q.last();
+        q.prior();
+        q.prior(); // back on project 1: its description was read and is kept
+        QCOMPARE(q.field(QStringLiteral("PROJ_DESC")).asString(), QStringLiteral("descrição 1"));
+
+        TestDatabases::exec(*other, QStringLiteral("update projeto set proj_desc = 'antes da edição' where proj_num = 2"),
+                            {});
+        q.close();
+        q.open();
+        q.next(); // project 2, its description not shown yet
+        q.edit();
+        q.field(QStringLiteral("PROJ_VALOR")).setDecimal(Decimal(99, 0));
+        q.post();
+        {
+            Transaction t(*conn);
+            q.applyUpdates();
+            t.commit();
+        }
+        q.commitUpdates();
+        QCOMPARE(TestDatabases::scalar(*conn, QStringLiteral("select proj_desc from projeto where proj_num = 2")).toString(),
+                 QStringLiteral("antes da edição"));
+    }
+
     void tablePostCommitsAtOnce() {
         Table t(*conn, QStringLiteral("SETOR"), {QStringLiteral("SET_COD")});
         t.open();
