@@ -4,6 +4,8 @@
 #include "framework/db/DbError.h"
 #include "framework/text/Windows1252.h"
 
+#include <algorithm>
+
 TDtMdPrincipal::TDtMdPrincipal(QObject* parent)
     : QObject(parent),
       DbZel(QStringLiteral("ZEL")),
@@ -83,7 +85,7 @@ QDateTime TDtMdPrincipal::DataServidor() {
     return agora;
 }
 
-int TDtMdPrincipal::ProximoNumero(int ano, int tipo) {
+int TDtMdPrincipal::ProximoNumero(int ano, int tipo, int acimaDe) {
     QrNextReg.close();
     QrNextReg.sql().clear();
     QrNextReg.sql().add(
@@ -92,9 +94,8 @@ int TDtMdPrincipal::ProximoNumero(int ano, int tipo) {
     QrNextReg.paramAt(1).setInt(tipo);
     QrNextReg.prepare();
     QrNextReg.open();
-    if (QrNextReg.isEmpty())
-        return 1;
-    return QrNextReg.field(QStringLiteral("CODNEXT")).asInt() + 1;
+    const int maior = QrNextReg.isEmpty() ? 0 : QrNextReg.field(QStringLiteral("CODNEXT")).asInt();
+    return std::max(maior, acimaDe) + 1;
 }
 
 void TDtMdPrincipal::GravaLog(const QString& Tipo, const QString& Tabela, const QString& Chave, const QString& Obs) {

@@ -48,8 +48,12 @@ public:
 
     // The server's current date and time: the only clock for stored dates.
     QDateTime DataServidor();
-    // The next project number of a year and kind: the greatest so far plus 1.
-    int ProximoNumero(int ano, int tipo);
+    // The next project number of a year and kind: the greatest so far plus 1,
+    // and above acimaDe, a number found taken already: a number another
+    // station holds but has not committed is not in the greatest so far.
+    int ProximoNumero(int ano, int tipo, int acimaDe = 0);
+    // How often a save or an import gives a taken number up for the next one.
+    static constexpr int kTentativasDeNumero = 500;
     // Appends an audit row inside whatever transaction the caller holds.
     void GravaLog(const QString& Tipo, const QString& Tabela, const QString& Chave, const QString& Obs);
     // The stored form of a password: 8 bytes.

@@ -9,6 +9,7 @@
 #include "data/Schema.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/db/DbError.h"
+#include "framework/db/Transaction.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
 #include "framework/ui/Help.h"
@@ -24,16 +25,11 @@ bool TFrmCadProjeto::EmEdicao = false;
 
 namespace {
 
-// After a failed save or delete: undo what the transaction holds, quietly
-// when the connection itself is gone (then nothing was stored either), and
-// leave nothing pending in the list, so no later save carries it out.
-void desfazTransacao(fw::Connection& zel, fw::CachedQuery& projetos) {
-    if (zel.inTransaction()) {
-        try {
-            zel.rollback();
-        } catch (const fw::DbError&) {
-        }
-    }
+// After a failed save or delete: undo what the transaction holds (nothing
+// was stored) and leave nothing pending in the list, so no later save
+// carries it out.
+void desfaz(fw::Transaction& transacao, fw::CachedQuery& projetos) {
+    transacao.rollback();
     // The change goes back to the user as typed (a delete back into the list).
     if (projetos.updatesPending())
         projetos.resumeLastChange();
@@ -349,34 +345,22 @@ void TFrmCadProjeto::BtnGravarClick() {
                                     .arg(ui_->PROJ_VALOR->invalidText()));
 
     const bool novo = q.state() == fw::Dataset::State::Insert;
-    if (novo)
-        q.field(QStringLiteral("PROJ_NUM"))
-            .setInt(principal_.ProximoNumero(q.field(QStringLiteral("PROJ_ANO")).asInt(), principal_.TipoProjeto));
-
-    fw::Connection& zel = principal_.DbZel;
-    if (!zel.inTransaction())
-        zel.startTransaction();
-    // Nothing reached the database: the row goes back to the user as typed,
-    // and the next Gravar runs the whole save again (a new number included).
-    auto desfaz = [&] {
-        desfazTransacao(zel, q);
-        if (novo && q.isEditing())
-            q.field(QStringLiteral("PROJ_NUM")).setNull();
-    };
-    try {
-        const QString chave = ChaveProjeto();
-        q.post();
-        q.applyUpdates();
-        principal_.GravaLog(novo ? QStringLiteral("I") : QStringLiteral("A"), QStringLiteral("Projeto"), chave,
-                            QStringLiteral("Projetos de "));
-        zel.commit();
-    } catch (const fw::UpdateConflict& conflito) {
-        desfaz();
-        throw fw::UserError(conflito.kind() == fw::UpdateConflict::Kind::Changed ? kAlteradoEmOutraEstacao
-                                                                                  : kExcluidoEmOutraEstacao);
-    } catch (...) {
-        desfaz();
-        throw;
+    // A number another station holds (its save, or an import's rows not
+    // committed yet) is given up for the next one above it.
+    int tentado = 0;
+    for (int tentativa = 1;; ++tentativa) {
+        if (novo) {
+            tentado = principal_.ProximoNumero(q.field(QStringLiteral("PROJ_ANO")).asInt(), principal_.TipoProjeto, tentado);
+            q.field(QStringLiteral("PROJ_NUM")).setInt(tentado);
+        }
+        try {
+            gravaProjeto(novo);
+            break;
+        } catch (const fw::DbError& e) {
+            if (!novo || !(e.isKeyViolation() || e.isLockConflict()) ||
+                tentativa >= TDtMdPrincipal::kTentativasDeNumero)
+                throw;
+        }
     }
 
     const fw::Value ano = q.field(QStringLiteral("PROJ_ANO")).value();
@@ -389,26 +373,51 @@ void TFrmCadProjeto::BtnGravarClick() {
     q.locate({QStringLiteral("proj_ano"), QStringLiteral("proj_num"), QStringLiteral("proj_tipo")}, {ano, num, tipo});
 }
 
+void TFrmCadProjeto::gravaProjeto(bool novo) {
+    fw::CachedQuery& q = principal_.QrProjetos;
+    fw::Transaction transacao(principal_.DbZel);
+    // Nothing reached the database: the row goes back to the user as typed,
+    // and the next Gravar runs the whole save again (a new number included).
+    auto volta = [&] {
+        desfaz(transacao, q);
+        if (novo && q.isEditing())
+            q.field(QStringLiteral("PROJ_NUM")).setNull();
+    };
+    try {
+        const QString chave = ChaveProjeto();
+        q.post();
+        q.applyUpdates();
+        principal_.GravaLog(novo ? QStringLiteral("I") : QStringLiteral("A"), QStringLiteral("Projeto"), chave,
+                            QStringLiteral("Projetos de "));
+        transacao.commit();
+    } catch (const fw::UpdateConflict& conflito) {
+        volta();
+        throw fw::UserError(conflito.kind() == fw::UpdateConflict::Kind::Changed ? kAlteradoEmOutraEstacao
+                                                                                  : kExcluidoEmOutraEstacao);
+    } catch (...) {
+        volta();
+        throw;
+    }
+}
+
 void TFrmCadProjeto::BtnExcluirClick() {
     const auto resposta = fw::Dialogs::message(
         this, {QStringLiteral("Confirm"), QStringLiteral("Deseja realmente excluir o Material?"), fw::Dialogs::Icon::Question,
                fw::Dialogs::Buttons::YesNo, fw::Dialogs::Result::Yes});
     if (resposta == fw::Dialogs::Result::Yes) {
         fw::CachedQuery& q = principal_.QrProjetos;
-        fw::Connection& zel = principal_.DbZel;
         const QString chave = ChaveProjeto();
         // A delete applies this delete alone: nothing else may ride along.
         if (q.updatesPending())
             q.cancelUpdates();
-        if (!zel.inTransaction())
-            zel.startTransaction();
+        fw::Transaction transacao(principal_.DbZel);
         try {
             q.deleteRow();
             q.applyUpdates();
             principal_.GravaLog(QStringLiteral("E"), QStringLiteral("MATERIAL"), chave, QStringLiteral("Material Fracionado..."));
-            zel.commit();
+            transacao.commit();
         } catch (...) {
-            desfazTransacao(zel, q); // the server still holds the project: it goes back in the list
+            desfaz(transacao, q); // the server still holds the project: it goes back in the list
             AtualizaBotoes();
             throw;
         }

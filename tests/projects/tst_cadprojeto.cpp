@@ -617,30 +617,29 @@ private slots:
         QVERIFY(ui()->BtnExcluir->isEnabled());
     }
 
+    // Another station holds the next numbers between our numbering and our
+    // insert (its save, or an import's rows not committed yet): the save
+    // takes the next free number at once, with no error and no wait.
     void colisaoComOutraEstacao() {
         projeto(2010, 1, 2);
         abre();
         preencheNovo(QStringLiteral("2010"));
-        // Another station stores number 2 between our numbering and our insert.
         auto outra = outraEstacao();
         outra->startTransaction();
-        TestDatabases::exec(*outra, QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, proj_coordenador) "
-                                                   "values (2010, 2, 2, '1000002')"));
+        for (int num : {2, 3})
+            TestDatabases::exec(*outra, QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, "
+                                                       "proj_coordenador) values (2010, ?, 2, '1000002')"),
+                                {num});
         ui()->BtnGravar->click();
-        QVERIFY2(ultimaMensagem().contains(QStringLiteral("PRIMARY")) || ultimaMensagem().contains(QStringLiteral("lock")),
-                 qPrintable(ultimaMensagem()));
-        QCOMPARE(q().state(), fw::Dataset::State::Insert); // the typing is kept
-        QCOMPARE(q().field(QStringLiteral("PROJ_DESC")).asString(), QStringLiteral("Título"));
-        QCOMPARE(botoes(), QStringLiteral("001100001"));
+        QCOMPARE(ultimaMensagem(), QString());
+        QCOMPARE(q().state(), fw::Dataset::State::Browse);
+        QCOMPARE(q().field(QStringLiteral("PROJ_NUM")).asInt(), 4);
         outra->commit();
-        QCOMPARE(conta(QStringLiteral("select count(*) from logsetor")), std::int64_t(0));
-        const int mensagens = int(dialogs->messages.size());
-        ui()->BtnGravar->click();
-        QCOMPARE(int(dialogs->messages.size()), mensagens);
-        QCOMPARE(q().field(QStringLiteral("PROJ_NUM")).asInt(), 3);
-        QCOMPARE(conta(QStringLiteral("select count(*) from projeto where proj_num = 3 and proj_coordenador = '1000001'")),
+        QCOMPARE(conta(QStringLiteral("select count(*) from projeto where proj_num = 4 and proj_coordenador = '1000001'")),
                  std::int64_t(1));
-        QCOMPARE(auditoria(), QStringList{"I|Projeto|2010-3-2|Projetos de "});
+        QCOMPARE(conta(QStringLiteral("select count(*) from projeto where proj_ano = 2010 and proj_tipo = 2")),
+                 std::int64_t(4));
+        QCOMPARE(auditoria(), QStringList{"I|Projeto|2010-4-2|Projetos de "});
     }
 
     void edicaoDeProjetoApagadoFalha() {

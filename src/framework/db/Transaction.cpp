@@ -6,28 +6,33 @@
 namespace fw {
 
 Transaction::Transaction(Connection& connection) : connection_(connection) {
-    connection_.startTransaction();
+    joined_ = connection_.inTransaction();
+    if (!joined_)
+        connection_.startTransaction();
     active_ = true;
 }
 
 Transaction::~Transaction() {
-    if (!active_)
+    if (active_)
+        rollback();
+}
+
+void Transaction::commit() {
+    if (!joined_ && active_)
+        connection_.commit();
+    active_ = false;
+}
+
+void Transaction::rollback() {
+    const bool mine = active_ && !joined_;
+    active_ = false;
+    if (!mine || !connection_.inTransaction())
         return;
     try {
         connection_.rollback();
     } catch (const DbError&) {
         // The transaction went with the connection; there is nothing left to undo.
     }
-}
-
-void Transaction::commit() {
-    connection_.commit();
-    active_ = false;
-}
-
-void Transaction::rollback() {
-    active_ = false;
-    connection_.rollback();
 }
 
 } // namespace fw

@@ -421,6 +421,25 @@ private slots:
         }
         QVERIFY(!conn->inTransaction());
         QCOMPARE(countProjects(), 0);
+
+        // Inside a larger transaction the guard joins it: neither its commit
+        // nor its end without one decides what the larger one holds.
+        Transaction outer(*conn);
+        {
+            Transaction inner(*conn);
+            QVERIFY(inner.joined());
+            insertProject(2010, 2, 2);
+            inner.commit();
+        }
+        {
+            Transaction inner(*conn);
+            insertProject(2010, 3, 2);
+        }
+        QVERIFY(conn->inTransaction());
+        QCOMPARE(countProjects(), 2);
+        outer.rollback();
+        QVERIFY(!conn->inTransaction());
+        QCOMPARE(countProjects(), 0);
     }
 
     void cursorOfTransactionSurvivesCommit() {
