@@ -6,15 +6,24 @@
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/db/DbError.h"
+#include "framework/db/Transaction.h"
 #include "framework/db/Value.h"
 #include "framework/ui/Dialogs.h"
+
+#include <QElapsedTimer>
+#include <optional>
 
 namespace {
 
 // The research module, and the kind the projects taken over are filed under.
 constexpr int kPesquisa = 2;
-// How often a number taken meanwhile by another station is given up for the next one.
-constexpr int kTentativasDeNumero = 50;
+// Projects are committed a batch at a time: a commit forces its pages to
+// disk, which one project at a time costs more than the inserts themselves.
+// A batch is short, so numbers it holds uncommitted keep another station's
+// save (which passes over them) and a stopped run (which loses at most one
+// batch, taken over again by the next run) waiting for little.
+constexpr int kLinhasPorLote = 200;
+constexpr int kMsPorLote = 250;
 
 // The server's refusal of a project, in words.
 QString motivoDoBanco(const fw::DbError& e) {
@@ -53,10 +62,19 @@ void ImportaProjetos::roda(QWidget* parent) {
 
     fw::Query& origem = mod_.QrProjetosPq;
     progresso.inicia(origem.recordCount());
+    std::optional<fw::Transaction> lote;
+    QElapsedTimer desdeOInicioDoLote;
+    int noLote = 0;
     for (origem.first(); !origem.eof(); origem.next()) {
+        if (!lote) {
+            lote.emplace(principal_.DbZel);
+            desdeOInicioDoLote.start();
+            noLote = 0;
+        }
         switch (importaLinha()) {
         case Desfecho::Importado:
             ++resumo_.importados;
+            ++noLote;
             break;
         case Desfecho::JaImportado:
             ++resumo_.jaImportados;
@@ -67,8 +85,14 @@ void ImportaProjetos::roda(QWidget* parent) {
         case Desfecho::Recusado:
             break;
         }
+        if (noLote >= kLinhasPorLote || desdeOInicioDoLote.elapsed() >= kMsPorLote) {
+            lote->commit();
+            lote.reset();
+        }
         progresso.avanca(++resumo_.lidos, resumo_.importados);
     }
+    if (lote)
+        lote->commit();
     {
         // What became of each row, to read and keep; the notice then ends the run.
         TFrmResumoImportacao resultado(resumo_, &progresso);
@@ -122,21 +146,25 @@ ImportaProjetos::Desfecho ImportaProjetos::importaLinha() {
     }
 
     fw::Query& novo = mod_.QrProjeto;
+    const int ano = anoDoCodigo(codigo);
+    int numero = 0;
     for (int tentativa = 1;; ++tentativa) {
+        numero = principal_.ProximoNumero(ano, kPesquisa, numero);
         novo.append();
         try {
-            preencheNovo(codigo);
-            // Inserted and committed at once: the next number query counts it,
-            // and a run stopped later keeps it.
+            preencheNovo(codigo, numero);
+            // Inserted in the batch's transaction: the next number query of
+            // this run counts it at once; the batch's commit stores it.
             novo.post();
             return Desfecho::Importado;
         } catch (const fw::DbError& e) {
             novo.cancel();
             if (e.isConnectionLost())
                 throw;
-            if (e.isKeyViolation() && tentativa < kTentativasDeNumero) {
-                // The number was taken meanwhile by another station (or the
-                // project itself, by another import): look again.
+            if ((e.isKeyViolation() || e.isLockConflict()) && tentativa < TDtMdPrincipal::kTentativasDeNumero) {
+                // The number is held by another station, committed or not
+                // (or the project itself was taken over by another import):
+                // look again, above the number tried.
                 if (jaImportado(codigo))
                     return Desfecho::JaImportado;
                 continue;
@@ -195,20 +223,14 @@ bool ImportaProjetos::jaImportado(const QString& codigo) {
     return !projeto.isEmpty();
 }
 
-int ImportaProjetos::proximoNumero(int ano) {
-    // The same numbering as the registration window's.
-    return principal_.ProximoNumero(ano, kPesquisa);
-}
-
-void ImportaProjetos::preencheNovo(const QString& codigo) {
+void ImportaProjetos::preencheNovo(const QString& codigo, int numero) {
     fw::Query& origem = mod_.QrProjetosPq;
     fw::Query& novo = mod_.QrProjeto;
     auto campo = [&novo](const char* nome) { return novo.field(QString::fromLatin1(nome)); };
     auto fonte = [&origem](const char* nome) { return origem.field(QString::fromLatin1(nome)); };
 
-    const int ano = anoDoCodigo(codigo);
-    campo("PROJ_ANO").setInt(ano);
-    campo("PROJ_NUM").setInt(proximoNumero(ano));
+    campo("PROJ_ANO").setInt(anoDoCodigo(codigo));
+    campo("PROJ_NUM").setInt(numero);
     campo("PROJ_TIPO").setInt(kPesquisa);
     campo("PROJ_COORDENADOR").setString(mod_.QrBuscaCord.field(QStringLiteral("ACS_MATRICULA")).asString());
     campo("PROJ_CODPESQUISA").setString(codigo);

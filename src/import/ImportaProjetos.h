@@ -32,7 +32,9 @@ public:
     // rows and ends with the closing notice. A row the import cannot take
     // over because of its own data is refused, reported and passed over; a
     // failure of either database stops the run and propagates to the
-    // caller's guard, the projects posted before it staying.
+    // caller's guard. Projects are committed in batches (see kLinhasPorLote):
+    // a stopped run keeps every batch committed before it, and a rerun takes
+    // over the rest.
     static void executa(TDtMdPrincipal& principal, TDtMod& mod, QWidget* parent);
 
     // The year of a project: the first four characters of its code.
@@ -54,8 +56,7 @@ private:
     void recusa(const QString& codigo, const QString& motivo);
     bool coordenadorCadastrado();
     bool jaImportado(const QString& codigo);
-    int proximoNumero(int ano);
-    void preencheNovo(const QString& codigo);
+    void preencheNovo(const QString& codigo, int numero);
 
     TDtMdPrincipal& principal_;
     TDtMod& mod_;

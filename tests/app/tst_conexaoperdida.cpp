@@ -20,6 +20,7 @@
 #include "ui_uFrmRelProjetos.h"
 
 #include <QScrollBar>
+#include <QTimer>
 #include <ibase.h>
 #include <QtTest>
 #include <memory>
@@ -187,6 +188,57 @@ private slots:
         for (; !log.eof(); log.next())
             tipos << log.field(QStringLiteral("LOG_TIPO")).asString();
         QCOMPARE(tipos, auditoria);
+    }
+
+    // The import commits its projects in batches. Stopped by the lost
+    // connection after a batch, it keeps the batches committed before (none
+    // half-stored), and the next run takes over the rest, each project once.
+    void importacaoInterrompidaRetomada() {
+        constexpr int kFonte = 450;
+        TDtMod mod(*principal, dbs->researchPath());
+        principal->Nivel = 1;
+        principal->Modulo = 2;
+        {
+            fw::Connection pesquisa(QStringLiteral("PESQ"));
+            pesquisa.setLocation(dbs->researchPath());
+            pesquisa.setUser(QStringLiteral("SYSDBA"));
+            pesquisa.open();
+            TestDatabases::exec(pesquisa, QStringLiteral("insert into recursos (rh_cod, rh_nome) values ('1000001', 'MARIA')"));
+            fw::Statement insere(pesquisa);
+            insere.prepare(QStringLiteral("insert into projpq (pq_cod, pq_coord, pq_dtini, pq_dtfim, pq_desc) "
+                                          "values (?, '1000001', '2010-01-01', '2012-12-31', 'X')"));
+            pesquisa.startTransaction();
+            for (int i = 1; i <= kFonte; ++i)
+                insere.execute({QStringLiteral("2011%1").arg(i, 4, 10, QLatin1Char('0'))});
+            pesquisa.commit();
+        }
+        const QString importados = QStringLiteral("select count(*) from projeto where proj_codpesquisa is not null");
+        // Once a batch is stored, the attachment is ended while the next one is open.
+        bool loteGuardado = false;
+        bool derrubada = false;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            if (loteGuardado && !derrubada) {
+                derruba();
+                derrubada = true;
+            }
+            loteGuardado = loteGuardado || conta(importados) > 0;
+        });
+        vigia.start(0);
+        fw::guarded(nullptr, [&] { ImportaProjetos::executa(*principal, mod, nullptr); });
+        vigia.stop();
+        QVERIFY(derrubada);
+        QVERIFY2(erro().startsWith(kPerdida), qPrintable(erro()));
+        const std::int64_t guardados = conta(importados);
+        QVERIFY2(guardados > 0 && guardados < kFonte, qPrintable(QString::number(guardados)));
+
+        dialogs->messages.clear();
+        fw::guarded(nullptr, [&] { ImportaProjetos::executa(*principal, mod, nullptr); });
+        QCOMPARE(erro(), QString());
+        QCOMPARE(conta(importados), std::int64_t(kFonte));
+        QCOMPARE(conta(QStringLiteral("select count(distinct proj_codpesquisa) from projeto")), std::int64_t(kFonte));
+        QCOMPARE(conta(QStringLiteral("select max(proj_num) from projeto where proj_ano = 2011 and proj_tipo = 2")),
+                 std::int64_t(kFonte));
     }
 
     // What a handler lets through reaches the application's default handler,

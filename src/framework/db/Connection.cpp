@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <exception>
 #include <ibase.h>
 
 #include <unistd.h>
@@ -157,7 +158,18 @@ void Connection::rollback() {
 void Connection::endTransaction(bool commit) {
     if (!h_->transaction)
         throw DbError(QStringLiteral("No transaction is active"));
-    emit transactionEnding();
+    // Cursors of the transaction read their rest first. When that fails (the
+    // connection is gone) a commit is not tried, but a rollback still ends
+    // the transaction: a transaction left behind would keep the connection
+    // from ever being attached again.
+    std::exception_ptr unread;
+    try {
+        emit transactionEnding();
+    } catch (const DbError&) {
+        if (commit)
+            throw;
+        unread = std::current_exception();
+    }
     fb::Status st;
     if (commit) {
         // A failed commit leaves the transaction open: the caller may roll it back.
@@ -169,6 +181,8 @@ void Connection::endTransaction(bool commit) {
     // After a failed rollback the transaction is gone with the attachment:
     // forget it and report.
     fb::end(h_->transaction, [](ITransaction* t, CheckStatusWrapper* s) { t->rollback(s); }, st);
+    if (unread)
+        std::rethrow_exception(unread);
     st.check();
 }
 
