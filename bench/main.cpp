@@ -48,7 +48,7 @@ void ensureData(const QString& dir, const Generator::Scale& scale, bool empty) {
               << " research rows in " << dir << " ..." << Qt::endl;
         Generator(scale).generate(dir);
         Generator(scale).generateUsersOnly(users);
-        out() << "  done in " << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
+        out() << "  done in " << QString::number(double(t.elapsed()) / 1000.0, 'f', 1) << " s" << Qt::endl;
     }
     QFile f(ready);
     f.open(QIODevice::WriteOnly);
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     out() << "\n| N | case | median ms | engine ms | ratio | peak MB | notes |\n|---:|---|---:|---:|---:|---:|---|\n";
     for (const Row& r : rows)
         out() << "| " << r.scale << " | " << r.name << " | " << fmt(r.ms) << " | " << fmt(r.engine, 2) << " | "
-              << (r.engine > 0 ? fmt(r.ms / r.engine, 2) : QStringLiteral("-")) << " | " << fmt(r.rssKb / 1024.0, 0) << " | "
+              << (r.engine > 0 ? fmt(r.ms / r.engine, 2) : QStringLiteral("-")) << " | " << fmt(double(r.rssKb) / 1024.0, 0) << " | "
               << r.note << " |\n";
     out().flush();
 

@@ -77,8 +77,8 @@ void TFrmSenPad::BtngravarClick() {
     // An empty password could never be typed at the sign-in again.
     if (senha.trimmed().isEmpty())
         fw::refuse(ui_->EditSenha, QStringLiteral("Informe a nova senha!"));
-    const QString data = ui_->c_data->value();
-    if (data == QLatin1String("  /  /    "))
+    const QString dataDigitada = ui_->c_data->value();
+    if (dataDigitada == QLatin1String("  /  /    "))
         fw::refuse(ui_->c_data, QStringLiteral("Informe sua data de nascimento!"));
     const QString cpf = ui_->c_cpf->value();
     if (cpf.isEmpty())
@@ -86,11 +86,11 @@ void TFrmSenPad::BtngravarClick() {
 
     // Day, month and a four-digit year, as the mask shows them; anything short of that is no date.
     static const QRegularExpression completa(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
-    const QDate nascimento = completa.match(data).hasMatch()
-                                 ? QLocale().toDate(data, QStringLiteral("dd/MM/yyyy"))
+    const QDate nascimento = completa.match(dataDigitada).hasMatch()
+                                 ? QLocale().toDate(dataDigitada, QStringLiteral("dd/MM/yyyy"))
                                  : QDate();
     if (!nascimento.isValid())
-        fw::refuse(nullptr, QStringLiteral("'%1' is not a valid date").arg(data));
+        fw::refuse(nullptr, QStringLiteral("'%1' is not a valid date").arg(dataDigitada));
     const QDate guardada = acesso.field(QStringLiteral("ACS_DTNASC")).asDate();
     if (!guardada.isValid() || nascimento != guardada)
         fw::refuse(nullptr, QStringLiteral("Sua data de nascimento está errada!"));

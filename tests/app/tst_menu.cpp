@@ -336,15 +336,15 @@ private slots:
         QVERIFY(fw::Help::manualPage(QString()).endsWith(QLatin1String("/index.html")));
         QVERIFY(fw::Help::manualPage(QStringLiteral("sem página")).endsWith(QLatin1String("/index.html")));
         // Every page and picture the pages name is there.
-        const QDir pasta = QFileInfo(fw::Help::manualPage(QString())).dir();
+        const QDir pastaManual = QFileInfo(fw::Help::manualPage(QString())).dir();
         const QRegularExpression ligacao(QStringLiteral("(?:src|href)=\"([^\":#]+)\""));
-        for (const QString& nome : pasta.entryList({QStringLiteral("*.html")})) {
-            QFile f(pasta.filePath(nome));
+        for (const QString& nome : pastaManual.entryList({QStringLiteral("*.html")})) {
+            QFile f(pastaManual.filePath(nome));
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QString html = QString::fromUtf8(f.readAll());
             for (auto it = ligacao.globalMatch(html); it.hasNext();) {
                 const QString alvo = it.next().captured(1);
-                QVERIFY2(QFileInfo::exists(pasta.filePath(alvo)), qPrintable(nome + QStringLiteral(" names ") + alvo));
+                QVERIFY2(QFileInfo::exists(pastaManual.filePath(alvo)), qPrintable(nome + QStringLiteral(" names ") + alvo));
             }
         }
         entraComo(1, 2);

@@ -814,13 +814,13 @@ private slots:
 
         // The window: table and chart from the same rows; exported as typed cells.
         principal->Nivel = 0;
-        TFrmResumo janela(*principal);
-        janela.anoDe()->setValue(2010);
-        janela.anoAte()->setValue(2011);
-        janela.consulta();
-        QCOMPARE(janela.findChild<QTableWidget*>(QStringLiteral("tabela"))->rowCount(), 3);
+        TFrmResumo resumo(*principal);
+        resumo.anoDe()->setValue(2010);
+        resumo.anoAte()->setValue(2011);
+        resumo.consulta();
+        QCOMPARE(resumo.findChild<QTableWidget*>(QStringLiteral("tabela"))->rowCount(), 3);
         QTemporaryDir dir;
-        janela.exportaPara(dir.filePath(QStringLiteral("resumo.csv")));
+        resumo.exportaPara(dir.filePath(QStringLiteral("resumo.csv")));
         QFile f(dir.filePath(QStringLiteral("resumo.csv")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(f.readAll().mid(3)),
@@ -828,13 +828,13 @@ private slots:
                                 "2011;Pesquisa;1;10,00\r\n"));
         // Printed through the preview: a line per group, the kind by name.
         impresso = Impressao();
-        janela.imprime();
+        resumo.imprime();
         QCOMPARE(impresso.textos(QStringLiteral("Tipo")), (QStringList{"Ensino", "Pesquisa", "Pesquisa"}));
         QCOMPARE(impresso.textos(QStringLiteral("Projetos")), (QStringList{"1", "2", "1"}));
         QCOMPARE(impresso.textos(QStringLiteral("Valor")).mid(1), (QStringList{"R$ 150,50", "R$ 10,00"}));
         QCOMPARE(impresso.textos(0, QStringLiteral("Subtitulo")), QStringList{"Anos de 2010 a 2011"});
-        janela.anoDe()->setValue(2012);
-        QVERIFY_THROWS_EXCEPTION(fw::UserError, janela.consulta()); // the range upside down
+        resumo.anoDe()->setValue(2012);
+        QVERIFY_THROWS_EXCEPTION(fw::UserError, resumo.consulta()); // the range upside down
     }
 
     void erroDoBancoNaoMostraPrevia() {

@@ -255,7 +255,7 @@ private slots:
 
         const QByteArray& corpo = instalador();
         const QByteArray semTamanho = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + corpo;
-        const int meio = corpo.size() / 3;
+        const qsizetype meio = corpo.size() / 3;
         const QByteArray emPedacos = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
                                      QByteArray::number(meio, 16) + "\r\n" + corpo.left(meio) + "\r\n" +
                                      QByteArray::number(corpo.size() - meio, 16) + "\r\n" + corpo.mid(meio) + "\r\n0\r\n\r\n";

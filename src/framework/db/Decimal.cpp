@@ -87,7 +87,7 @@ std::optional<Decimal> Decimal::parse(const QString& text, const QLocale& locale
     // groups of exactly three digits: in pt_BR "1.500,25" is an amount, while
     // "1500.25" or "1.5" are not (read as grouped, they would be a hundred or
     // a thousand times larger than meant).
-    const int pointAt = s.indexOf(point);
+    const qsizetype pointAt = s.indexOf(point);
     QString intPart = pointAt < 0 ? s : s.left(pointAt);
     const QString frac = pointAt < 0 ? QString() : s.mid(pointAt + point.size());
     if (!group.isEmpty() && frac.contains(group))
@@ -125,11 +125,11 @@ QString Decimal::toString(const QLocale& locale, int decimals) const {
     const QString plain = d.toString();
     const bool negative = plain.startsWith(QLatin1Char('-'));
     const QString body = negative ? plain.mid(1) : plain;
-    const int pointAt = body.indexOf(QLatin1Char('.'));
+    const qsizetype pointAt = body.indexOf(QLatin1Char('.'));
     QString intPart = pointAt < 0 ? body : body.left(pointAt);
     const QString frac = pointAt < 0 ? QString() : body.mid(pointAt + 1);
     if (!(locale.numberOptions() & QLocale::OmitGroupSeparator)) {
-        for (int i = intPart.size() - 3; i > 0; i -= 3)
+        for (qsizetype i = intPart.size() - 3; i > 0; i -= 3)
             intPart.insert(i, locale.groupSeparator());
     }
     QString out = intPart;

@@ -65,8 +65,9 @@ Ref<ITransaction> startTransaction(IAttachment* att, TxKind kind) {
     // Every call clears the status first: each one is checked on its own.
     Ref<IXpbBuilder> tpb(util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
     st.check();
-    for (const unsigned char tag : {isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait,
-                                    kind == TxKind::ReadOnly ? isc_tpb_read : isc_tpb_write}) {
+    const unsigned char access = kind == TxKind::ReadOnly ? isc_tpb_read : isc_tpb_write;
+    const unsigned char tags[] = {isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait, access};
+    for (const unsigned char tag : tags) {
         tpb->insertTag(&st, tag);
         st.check();
     }

@@ -196,11 +196,11 @@ bool SheetExport::write(const QString& path, const std::vector<Column>& columns,
     // The library writes to a name: a temporary one beside the file, renamed at the end.
     QString tempPath;
     {
-        QTemporaryFile reserva(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".exportando-XXXXXX.xlsx")));
-        reserva.setAutoRemove(false);
-        if (!reserva.open())
+        QTemporaryFile reserved(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".exportando-XXXXXX.xlsx")));
+        reserved.setAutoRemove(false);
+        if (!reserved.open())
             throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(path));
-        tempPath = reserva.fileName();
+        tempPath = reserved.fileName();
     }
     bool done = false;
     try {

@@ -245,7 +245,7 @@ void BandReport::addElementItems(std::vector<PrintedItem>& items, const ReportBa
     if (e.background.isValid()) {
         PrintedItem fill;
         fill.kind = PrintedItem::Kind::Fill;
-        fill.rect = QRectF(left, top, width, lh * text.size());
+        fill.rect = QRectF(left, top, width, lh * double(text.size()));
         fill.color = e.background;
         fill.band = band.name();
         fill.element = e.name();

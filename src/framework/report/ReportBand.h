@@ -16,7 +16,7 @@ enum class BandKind { Title, ColumnHeader, Detail, Summary, PageFooter };
 // to fit its fields), its colour, the lines along its edges and its elements.
 class ReportBand {
 public:
-    ReportBand(BandKind kind, const QString& name, double height) : height(height), kind_(kind), name_(name) {}
+    ReportBand(BandKind kind, const QString& name, double heightMm) : height(heightMm), kind_(kind), name_(name) {}
 
     BandKind kind() const { return kind_; }
     const QString& name() const { return name_; }

@@ -63,15 +63,15 @@ private:
     std::unique_ptr<QPrinter> printer_;
     QScrollArea* area_ = nullptr;
     ReportPageView* view_ = nullptr;
-    QLabel* pagina_ = nullptr;
+    QLabel* pageLabel_ = nullptr;
     QLabel* zoomLabel_ = nullptr;
     QWidget* layoutBar_ = nullptr;
     QLabel* layoutLabel_ = nullptr;
     std::vector<QAction*> needWholeReport_; // printing and saving
-    QAction* primeira_ = nullptr;
-    QAction* anterior_ = nullptr;
-    QAction* proxima_ = nullptr;
-    QAction* ultima_ = nullptr;
+    QAction* firstAction_ = nullptr;
+    QAction* priorAction_ = nullptr;
+    QAction* nextAction_ = nullptr;
+    QAction* lastAction_ = nullptr;
 };
 
 } // namespace fw

@@ -31,11 +31,11 @@ IniFile IniFile::fromBytes(const QByteArray& raw) {
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {
-            const int end = line.indexOf(QLatin1Char(']'));
+            const qsizetype end = line.indexOf(QLatin1Char(']'));
             section = (end < 0 ? line.mid(1) : line.mid(1, end - 1)).trimmed().toUpper();
             continue;
         }
-        const int eq = line.indexOf(QLatin1Char('='));
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0)
             continue;
         const QString key = line.left(eq).trimmed().toUpper();

@@ -14,7 +14,7 @@ namespace fw {
 namespace {
 
 // A small calendar page for the drop-down button.
-QIcon iconeCalendario() {
+QIcon calendarIcon() {
     QPixmap p(16, 16);
     p.fill(Qt::transparent);
     QPainter g(&p);
@@ -31,10 +31,10 @@ QIcon iconeCalendario() {
 } // namespace
 
 DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
-    QAction* abre = addAction(iconeCalendario(), QLineEdit::TrailingPosition);
-    abre->setObjectName(QStringLiteral("abreCalendario"));
-    abre->setToolTip(QStringLiteral("Calendário (Alt+Seta para baixo)"));
-    connect(abre, &QAction::triggered, this, &DateBox::showCalendar);
+    QAction* openCalendar = addAction(calendarIcon(), QLineEdit::TrailingPosition);
+    openCalendar->setObjectName(QStringLiteral("abreCalendario"));
+    openCalendar->setToolTip(QStringLiteral("Calendário (Alt+Seta para baixo)"));
+    connect(openCalendar, &QAction::triggered, this, &DateBox::showCalendar);
     // A date typed with a two-digit year is shown back with its four digits.
     connect(this, &QLineEdit::editingFinished, this, [this] {
         const QDate d = date();
@@ -72,8 +72,8 @@ QDate DateBox::date() const {
     if (!d.isValid()) {
         // A two-digit year, as the workstations' regional settings read it:
         // 00 to 29 in this century, 30 to 99 in the last one.
-        static const QRegularExpression curto(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2}$"));
-        if (curto.match(t).hasMatch()) {
+        static const QRegularExpression twoDigitYear(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2}$"));
+        if (twoDigitYear.match(t).hasMatch()) {
             d = loc.toDate(t, QStringLiteral("d/M/yy")); // Qt puts it in 1900-1999
             if (d.isValid() && d.year() < 1930)
                 d = d.addYears(100);

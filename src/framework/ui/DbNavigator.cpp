@@ -14,13 +14,13 @@ DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto make = [this, row](QStyle::StandardPixmap icon, const QString& tip, void (*move)(Dataset&)) {
+    auto make = [this, row](QStyle::StandardPixmap icon, const QString& tip, void (*step)(Dataset&)) {
         auto* b = new QToolButton(this);
         b->setIcon(standardIcon(icon));
         b->setToolTip(tip);
         b->setAutoRaise(false);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        connect(b, &QToolButton::clicked, this, [this, move] { run(move); });
+        connect(b, &QToolButton::clicked, this, [this, step] { run(step); });
         row->addWidget(b);
         return b;
     };
@@ -45,9 +45,9 @@ void DbNavigator::setDataset(Dataset* dataset) {
     refresh();
 }
 
-void DbNavigator::run(void (*move)(Dataset&)) {
+void DbNavigator::run(void (*step)(Dataset&)) {
     if (dataset_)
-        guarded(this, [this, move] { move(*dataset_); });
+        guarded(this, [this, step] { step(*dataset_); });
     refresh();
 }
 

@@ -22,7 +22,7 @@ public:
 
 private:
     void refresh();
-    void run(void (*move)(Dataset&));
+    void run(void (*step)(Dataset&));
 
     Dataset* dataset_ = nullptr;
     QToolButton* first_;

@@ -12,31 +12,31 @@
 namespace fw {
 
 QString Help::manualPage(const QString& keyword) {
-    QDir pasta(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("manual")));
-    if (!pasta.exists(QStringLiteral("index.html")))
-        pasta.setPath(QStringLiteral(VARNEL_MANUAL_DIR)); // running from the build's test folders
-    if (!pasta.exists(QStringLiteral("index.html")))
+    QDir folder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("manual")));
+    if (!folder.exists(QStringLiteral("index.html")))
+        folder.setPath(QStringLiteral(VARNEL_MANUAL_DIR)); // running from the build's test folders
+    if (!folder.exists(QStringLiteral("index.html")))
         return QString();
     if (!keyword.isEmpty()) {
-        const QByteArray marca = QStringLiteral("name=\"%1\"").arg(keyword).toUtf8();
-        for (const QString& nome : pasta.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
-            QFile f(pasta.filePath(nome));
-            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(marca))
-                return pasta.filePath(nome);
+        const QByteArray anchor = QStringLiteral("name=\"%1\"").arg(keyword).toUtf8();
+        for (const QString& name : folder.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+            QFile f(folder.filePath(name));
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(anchor))
+                return folder.filePath(name);
         }
     }
-    return pasta.filePath(QStringLiteral("index.html"));
+    return folder.filePath(QStringLiteral("index.html"));
 }
 
 void Help::show(QWidget* parent, const QString& keyword) {
     const QString file = QCoreApplication::instance()->property("helpFile").toString();
     if (file.isEmpty()) {
-        const QString pagina = manualPage(keyword);
-        if (pagina.isEmpty())
+        const QString page = manualPage(keyword);
+        if (page.isEmpty())
             return;
         // Not modal: it stays open beside the window it explains.
-        auto* janela = new HelpBrowser(pagina, keyword, parent);
-        janela->show();
+        auto* browser = new HelpBrowser(page, keyword, parent);
+        browser->show();
         return;
     }
     QUrl url = QUrl::fromUserInput(file);

@@ -12,8 +12,8 @@
 namespace fw {
 
 QString documentsFolder() {
-    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return pasta.isEmpty() || !QDir(pasta).exists() ? QDir::homePath() : pasta;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder.isEmpty() || !QDir(folder).exists() ? QDir::homePath() : folder;
 }
 
 QString askSaveFile(QWidget* parent, const QString& title, const QString& objectName, const QString& filters,
