@@ -1,5 +1,7 @@
 #include "Bench.h"
 
+#include "BareEngine.h"
+
 #include "DialogRecorder.h"
 #include "Generator.h"
 
@@ -71,12 +73,10 @@ struct EngineRead {
     std::vector<fw::Value> last;
 };
 
-// The engine's own time: a bare statement prepared, opened and read through
-// the client interface, the description blobs read as the case reads them.
-EngineRead engineRead(fw::Connection& c, const QString& sql, const std::vector<fw::Value>& params, int maxRows,
-                      const QString& blobColumn, Blobs blobs) {
-    fw::Statement st(c);
-    st.prepare(sql);
+// The engine's own work through the driver layer: the statement opened and
+// read, the description blobs read as the case reads them.
+EngineRead engineRead(fw::Statement& st, const std::vector<fw::Value>& params, int maxRows, const QString& blobColumn,
+                      Blobs blobs) {
     int blobCol = -1;
     for (size_t i = 0; i < st.columns().size(); ++i)
         if (st.columns()[i].name == blobColumn)
@@ -97,12 +97,36 @@ EngineRead engineRead(fw::Connection& c, const QString& sql, const std::vector<f
     return r;
 }
 
-double timeEngine(fw::Connection& c, const QString& sql, const std::vector<fw::Value>& params, int maxRows,
-                  const QString& blobColumn, Blobs blobs) {
-    QElapsedTimer t;
-    t.start();
-    engineRead(c, sql, params, maxRows, blobColumn, blobs);
-    return msSince(t);
+EngineRead engineRead(fw::Connection& c, const QString& sql, const std::vector<fw::Value>& params, int maxRows,
+                      const QString& blobColumn, Blobs blobs) {
+    fw::Statement st(c);
+    st.prepare(sql);
+    return engineRead(st, params, maxRows, blobColumn, blobs);
+}
+
+// Times one statement both ways; the statements are prepared here, once.
+Bench::Floor floorOf(fw::Connection& c, const QString& sql, const std::vector<fw::Value>& params, int maxRows,
+                     const QString& blobColumn, Blobs blobs) {
+    auto driver = std::make_shared<fw::Statement>(c);
+    driver->prepare(sql);
+    auto bare = std::make_shared<BareEngine>(c.location(), c.user(), c.password(), c.charset());
+    bare->prepare(sql);
+    std::vector<QVariant> bareParams;
+    for (const fw::Value& v : params)
+        bareParams.push_back(v.holds<QString>() ? QVariant(v.get<QString>()) : QVariant(qlonglong(v.toInt64())));
+    const auto bareBlobs = static_cast<BareEngine::Blobs>(blobs);
+    return {[driver, params, maxRows, blobColumn, blobs] {
+                QElapsedTimer t;
+                t.start();
+                engineRead(*driver, params, maxRows, blobColumn, blobs);
+                return msSince(t);
+            },
+            [bare, bareParams, maxRows, blobColumn, bareBlobs] {
+                QElapsedTimer t;
+                t.start();
+                bare->read(bareParams, maxRows, blobColumn, bareBlobs);
+                return msSince(t);
+            }};
 }
 
 std::int64_t countRows(fw::Connection& c, const QString& sql) {
@@ -196,17 +220,37 @@ long Bench::maxRssKb() {
     return u.ru_maxrss;
 }
 
-Bench::Timing Bench::repeat(const std::function<double()>& window, const std::function<double()>& engine) {
+Bench::Timing Bench::repeat(const std::function<double()>& window, const Floor& floor) {
     Timing t;
     for (int i = 0; i <= runs_; ++i) {
-        const double e = engine ? engine() : 0;
+        const double e = floor.driver ? floor.driver() : 0;
+        const double b = floor.bare ? floor.bare() : 0;
         const double w = window();
         if (i == 0)
             continue;
         t.engine.push_back(e);
+        t.bare.push_back(b);
         t.window.push_back(w);
+        (i == 1 ? t.rssFirstKb : t.rssLastKb) = currentRssKb();
     }
+    if (runs_ == 1)
+        t.rssLastKb = t.rssFirstKb;
     return t;
+}
+
+Bench::Result Bench::result(const Timing& t, const QString& note) {
+    Result r;
+    r.medianMs = median(t.window);
+    r.engineMs = median(t.engine);
+    r.bareMs = median(t.bare);
+    if (!t.window.empty()) {
+        r.minMs = *std::min_element(t.window.begin(), t.window.end());
+        r.maxMs = *std::max_element(t.window.begin(), t.window.end());
+    }
+    r.rssFirstKb = t.rssFirstKb;
+    r.rssLastKb = t.rssLastKb;
+    r.note = note;
+    return r;
 }
 
 Bench::Result Bench::run(const QString& name) {
@@ -266,8 +310,8 @@ Bench::Result Bench::cadOpen() {
             w.BtnSairClick();
             return ms;
         },
-        [&] { return timeEngine(prog.zel(), kCadastro, {kTipo}, 1, QStringLiteral("PROJ_DESC"), Blobs::First); });
-    return {QString(), median(t.window), median(t.engine), 0, QString()};
+        floorOf(prog.zel(), kCadastro, {kTipo}, 1, QStringLiteral("PROJ_DESC"), Blobs::First));
+    return result(t);
 }
 
 // The same without making the window: its activation reopens the query.
@@ -287,8 +331,8 @@ Bench::Result Bench::cadActivate() {
             check(!w.ui()->PROJ_NUM->text().isEmpty(), "no first row");
             return ms;
         },
-        [&] { return timeEngine(prog.zel(), kCadastro, {kTipo}, 1, QStringLiteral("PROJ_DESC"), Blobs::First); });
-    return {QString(), median(t.window), median(t.engine), 0, QString()};
+        floorOf(prog.zel(), kCadastro, {kTipo}, 1, QStringLiteral("PROJ_DESC"), Blobs::First));
+    return result(t);
 }
 
 // The engine alone reading the registration statement whole: the memory
@@ -296,8 +340,10 @@ Bench::Result Bench::cadActivate() {
 Bench::Result Bench::engineAll() {
     Program prog(mainDb(dataDir_));
     const Timing t = repeat([] { return 0.0; },
-                            [&] { return timeEngine(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last); });
-    return {QString(), 0, median(t.engine), 0, QStringLiteral("engine only")};
+                            floorOf(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last));
+    Result r = result(t, QStringLiteral("engine only"));
+    r.medianMs = 0;
+    return r;
 }
 
 Bench::Result Bench::cadLast() {
@@ -321,8 +367,8 @@ Bench::Result Bench::cadLast() {
             check(prog.principal.QrProjetos.recNo() == rows - 1, "not on the last row");
             return ms;
         },
-        [&] { return timeEngine(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last); });
-    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("%1 rows").arg(rows)};
+        floorOf(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last));
+    return result(t, QStringLiteral("%1 rows").arg(rows));
 }
 
 // "Resumo" over every year, by sector: one grouped statement.
@@ -330,15 +376,15 @@ Bench::Result Bench::summary() {
     Program prog(mainDb(dataDir_));
     prog.principal.Nivel = 0;
     size_t linhas = 0;
-    std::vector<double> times;
-    for (int i = 0; i <= runs_; ++i) {
-        QElapsedTimer c;
-        c.start();
-        linhas = TFrmResumo::linhas(prog.principal, 1990, 2024, true).size();
-        if (i > 0)
-            times.push_back(msSince(c));
-    }
-    return {QString(), median(times), 0, 0, QStringLiteral("%1 groups (year, kind, sector)").arg(linhas)};
+    const Timing t = repeat(
+        [&] {
+            QElapsedTimer c;
+            c.start();
+            linhas = TFrmResumo::linhas(prog.principal, 1990, 2024, true).size();
+            return msSince(c);
+        },
+        {});
+    return result(t, QStringLiteral("%1 groups (year, kind, sector)").arg(linhas));
 }
 
 // A day's use of the registration window: opened, Último, closed, 20 times.
@@ -372,14 +418,18 @@ Bench::Result Bench::cadCycles() {
             first = now;
     }
     const long last = currentRssKb();
-    return {QString(), median(times), 0, 0,
-            QStringLiteral("%1 cycles of %2 rows: resident %3 MB after the first, %4 MB after the last (%5), highest %6 MB")
-                .arg(kCycles)
-                .arg(rows)
-                .arg(first / 1024)
-                .arg(last / 1024)
-                .arg(QString::number(double(last) / double(first), 'f', 2))
-                .arg(highest / 1024)};
+    Timing t;
+    t.window = times;
+    t.rssFirstKb = first;
+    t.rssLastKb = last;
+    return result(t, QStringLiteral("%1 cycles of %2 rows: resident %3 MB after the first, %4 MB after the last (%5), "
+                                    "highest %6 MB")
+                         .arg(kCycles)
+                         .arg(rows)
+                         .arg(first / 1024)
+                         .arg(last / 1024)
+                         .arg(QString::number(double(last) / double(first), 'f', 2))
+                         .arg(highest / 1024));
 }
 
 // Consultar, a search by coordinator and a pick of the project the
@@ -435,8 +485,8 @@ Bench::Result Bench::cadLocate() {
                   "the picked project is not shown");
             return ms;
         },
-        [&] { return timeEngine(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last); });
-    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("%1 rows before it").arg(all.rows - 1)};
+        floorOf(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last));
+    return result(t, QStringLiteral("%1 rows before it").arg(all.rows - 1));
 }
 
 namespace {
@@ -462,8 +512,8 @@ Bench::Result Bench::searchEmpty() {
     settle();
     int fetched = 0;
     const Timing t = repeat([&] { return searchOnce(w.ui()->BtnConsultar2, prog.principal.QrConProjetos, fetched); },
-                            [&] { return timeEngine(prog.zel(), kConsulta, {kTipo}, std::max(fetched, 1), QString(), Blobs::None); });
-    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("%1 rows fetched").arg(fetched)};
+                            floorOf(prog.zel(), kConsulta, {kTipo}, std::max(fetched, 1), QString(), Blobs::None));
+    return result(t, QStringLiteral("%1 rows fetched").arg(fetched));
 }
 
 Bench::Result Bench::searchContaining() {
@@ -476,11 +526,9 @@ Bench::Result Bench::searchContaining() {
     w.ui()->editnome2->setText(w2);
     int fetched = 0;
     const Timing t = repeat([&] { return searchOnce(w.ui()->BtnConsultar2, prog.principal.QrConProjetos, fetched); },
-                            [&] {
-                                return timeEngine(prog.zel(), kConsultaContendo, {kTipo, w1, w2}, std::max(fetched, 1),
-                                                  QString(), Blobs::None);
-                            });
-    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("%1 rows fetched").arg(fetched)};
+                            floorOf(prog.zel(), kConsultaContendo, {kTipo, w1, w2}, std::max(fetched, 1),
+                                                  QString(), Blobs::None));
+    return result(t, QStringLiteral("%1 rows fetched").arg(fetched));
 }
 
 Bench::Result Bench::coordSearch() {
@@ -490,8 +538,8 @@ Bench::Result Bench::coordSearch() {
     settle();
     int fetched = 0;
     const Timing t = repeat([&] { return searchOnce(w.ui()->BtnConsultar2, prog.principal.QrConcoordenador, fetched); },
-                            [&] { return timeEngine(prog.zel(), kCoordenadores, {}, std::max(fetched, 1), QString(), Blobs::None); });
-    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("%1 rows fetched").arg(fetched)};
+                            floorOf(prog.zel(), kCoordenadores, {}, std::max(fetched, 1), QString(), Blobs::None));
+    return result(t, QStringLiteral("%1 rows fetched").arg(fetched));
 }
 
 // The report of every project of the kind: the printer button runs the query
@@ -534,47 +582,46 @@ Bench::Result Bench::report() {
             }
             return layoutMs + pdfMs;
         },
-        [&] { return timeEngine(prog.zel(), kRelatorio, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::All); });
-    return {QString(), median(t.window), median(t.engine), 0,
-            QStringLiteral("%1 rows, %2 pages; query+layout %3 ms, PDF %4 ms")
+        floorOf(prog.zel(), kRelatorio, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::All));
+    return result(t, QStringLiteral("%1 rows, %2 pages; query+layout %3 ms, PDF %4 ms")
                 .arg(rows)
                 .arg(pages)
                 .arg(median(layouts), 0, 'f', 0)
-                .arg(median(pdfs), 0, 'f', 0)};
+                .arg(median(pdfs), 0, 'f', 0));
 }
 
 // The research import into a copy of the empty or the generated main database.
 Bench::Result Bench::importInto(bool filled) {
     const QString research = QDir(dataDir_).filePath(QStringLiteral("pesquisa.fdb"));
-    std::vector<double> window, engine;
+    Timing t;
     int read = 0, imported = 0;
-    const int runs = std::min(runs_, 3);
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i <= runs_; ++i) {
         WorkCopy copy(mainDb(filled ? dataDir_ : QDir(dataDir_).filePath(QStringLiteral("usuarios"))));
         Program prog(copy.path());
         TDtMod mod(prog.principal, research);
-        {
-            QElapsedTimer e;
-            e.start();
-            read = engineRead(mod.Dbprav, kOrigem, {}, -1, QStringLiteral("PQ_DESC"), Blobs::All).rows;
-            engine.push_back(msSince(e));
-        }
-        const std::int64_t before =
-            countRows(prog.zel(), QStringLiteral("select count(*) from projeto"));
+        const Floor floor = floorOf(mod.Dbprav, kOrigem, {}, -1, QStringLiteral("PQ_DESC"), Blobs::All);
+        const double e = floor.driver(), b = floor.bare();
+        read = engineRead(mod.Dbprav, kOrigem, {}, -1, QString(), Blobs::None).rows;
+        const std::int64_t before = countRows(prog.zel(), QStringLiteral("select count(*) from projeto"));
         QElapsedTimer c;
         c.start();
         ImportaProjetos::executa(prog.principal, mod, nullptr);
-        window.push_back(msSince(c));
+        const double w = msSince(c);
         check(!prog.dialogs.messages.isEmpty() && prog.dialogs.messages.last().text == QStringLiteral("Operação Finalizada"),
               "the import did not finish");
         imported = int(countRows(prog.zel(), QStringLiteral("select count(*) from projeto")) - before);
+        if (i == 0)
+            continue; // the first run warms the caches
+        t.window.push_back(w);
+        t.engine.push_back(e);
+        t.bare.push_back(b);
+        (i == 1 ? t.rssFirstKb : t.rssLastKb) = currentRssKb();
     }
-    const double ms = median(window);
-    return {QString(), ms, median(engine), 0,
-            QStringLiteral("%1 source rows read, %2 imported: %3 rows/s")
-                .arg(read)
-                .arg(imported)
-                .arg(ms > 0 ? read / (ms / 1000) : 0, 0, 'f', 0)};
+    const double ms = median(t.window);
+    return result(t, QStringLiteral("%1 source rows read, %2 taken over: %3 taken over per second")
+                         .arg(read)
+                         .arg(imported)
+                         .arg(ms > 0 ? imported / (ms / 1000) : 0, 0, 'f', 0));
 }
 
 // One Gravar of a new project in the registration window.
@@ -606,8 +653,8 @@ Bench::Result Bench::gravar() {
             check(prog.dialogs.messages.isEmpty() && q.state() == fw::Dataset::State::Browse, "Gravar failed");
             return ms;
         },
-        [&] {
-            // The bare insert of a project in a transaction of its own.
+        Floor{[&] {
+            // The insert of a project in a transaction of its own, through the driver layer.
             QElapsedTimer c;
             c.start();
             insert.prepare(QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, proj_coordenador, proj_desc, "
@@ -618,8 +665,8 @@ Bench::Result Bench::gravar() {
                             fw::Value::fromDate(QDate(2025, 3, 1))});
             prog.zel().commit();
             return msSince(c);
-        });
-    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("engine: one bare insert and commit")};
+        }, {}});
+    return result(t, QStringLiteral("engine: one insert and commit through the driver layer"));
 }
 
 // One sign-in: the window shown, the user and password typed, Ok.
@@ -647,9 +694,7 @@ Bench::Result Bench::signIn() {
             check(principal.LoginOk && dialogs.messages.isEmpty(), "sign-in refused");
             return ms;
         },
-        [&] {
-            return timeEngine(principal.DbZel, QStringLiteral("select * from acesso where acs_matricula = :mat"),
-                              {QString::fromLatin1(Generator::kBenchUser)}, -1, QString(), Blobs::None);
-        });
-    return {QString(), median(t.window), median(t.engine), 0, QStringLiteral("engine: the user's row by key")};
+        floorOf(principal.DbZel, QStringLiteral("select * from acesso where acs_matricula = :mat"),
+                              {QString::fromLatin1(Generator::kBenchUser)}, -1, QString(), Blobs::None));
+    return result(t, QStringLiteral("engine: the user's row by key"));
 }

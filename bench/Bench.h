@@ -13,9 +13,20 @@ public:
     struct Result {
         QString name;
         double medianMs = 0;
-        double engineMs = 0; // 0: no engine figure for this case
+        double engineMs = 0; // through the program's driver layer; 0: no engine figure for this case
+        double bareMs = 0;   // through Firebird's own client interface alone
+        double minMs = 0, maxMs = 0;
         long maxRssKb = 0;
+        long rssFirstKb = 0, rssLastKb = 0; // resident after the first and the last timed run
         QString note;
+    };
+
+    // The engine's own time on the same statement and rows, once through the
+    // driver layer and once through the bare client interface, each
+    // prepared once beforehand (as the windows keep theirs prepared).
+    struct Floor {
+        std::function<double()> driver;
+        std::function<double()> bare;
     };
 
     // dataDir holds zel.fdb and pesquisa.fdb of one scale; emptyDir the empty pair.
@@ -33,9 +44,12 @@ private:
     struct Timing {
         std::vector<double> window;
         std::vector<double> engine;
+        std::vector<double> bare;
+        long rssFirstKb = 0, rssLastKb = 0;
     };
     // Runs runs+1 rounds (the first one warms the caches and is not kept).
-    Timing repeat(const std::function<double()>& window, const std::function<double()>& engine);
+    Timing repeat(const std::function<double()>& window, const Floor& floor);
+    static Result result(const Timing& t, const QString& note = QString());
 
     Result cadOpen();
     Result cadActivate();

@@ -60,6 +60,7 @@ int child(QApplication& app, const QString& name, const QString& dir, const QStr
         Bench bench(dir, emptyDir, runs);
         const Bench::Result r = bench.run(name);
         out() << "RESULT\t" << r.name << '\t' << r.medianMs << '\t' << r.engineMs << '\t' << r.maxRssKb << '\t' << r.note
+              << '\t' << r.bareMs << '\t' << r.minMs << '\t' << r.maxMs << '\t' << r.rssFirstKb << '\t' << r.rssLastKb
               << Qt::endl;
         return 0;
     } catch (const fw::DbError& e) {
@@ -76,6 +77,8 @@ struct Row {
     double ms = 0, engine = 0;
     long rssKb = 0;
     QString note;
+    double bare = 0, min = 0, max = 0;
+    long rssFirstKb = 0, rssLastKb = 0;
 };
 
 QString fmt(double v, int decimals = 1) {
@@ -158,11 +161,13 @@ int main(int argc, char** argv) {
             bool got = false;
             for (const QString& line : QString::fromUtf8(proc.readAllStandardOutput()).split(QLatin1Char('\n'))) {
                 const QStringList f = line.split(QLatin1Char('\t'));
-                if (f.value(0) == QLatin1String("RESULT") && f.size() >= 6) {
-                    Row r{n, f[1], f[2].toDouble(), f[3].toDouble(), f[4].toLong(), f[5]};
+                if (f.value(0) == QLatin1String("RESULT") && f.size() >= 11) {
+                    Row r{n,           f[1], f[2].toDouble(), f[3].toDouble(), f[4].toLong(), f[5], f[6].toDouble(),
+                          f[7].toDouble(), f[8].toDouble(), f[9].toLong(), f[10].toLong()};
                     rows.push_back(r);
-                    out() << "N=" << n << ' ' << r.name << ": " << fmt(r.ms) << " ms (engine " << fmt(r.engine, 2)
-                          << " ms), peak " << r.rssKb / 1024 << " MB  " << r.note << Qt::endl;
+                    out() << "N=" << n << ' ' << r.name << ": " << fmt(r.ms) << " ms [" << fmt(r.min) << "-" << fmt(r.max)
+                          << "] (driver " << fmt(r.engine, 2) << " ms, bare " << fmt(r.bare, 2) << " ms), peak "
+                          << r.rssKb / 1024 << " MB  " << r.note << Qt::endl;
                     got = true;
                 } else if (f.value(0) == QLatin1String("ERROR")) {
                     out() << "N=" << n << ' ' << c << ": " << f.mid(2).join(QLatin1Char(' ')) << Qt::endl;
@@ -172,11 +177,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    out() << "\n| N | case | median ms | engine ms | ratio | peak MB | notes |\n|---:|---|---:|---:|---:|---:|---|\n";
+    // The ratio is to the bare client interface: the floor no program can go below.
+    out() << "\n| N | case | median ms | min-max ms | driver ms | bare ms | ratio | MB after first / last run | peak MB | notes |\n"
+             "|---:|---|---:|---:|---:|---:|---:|---:|---:|---|\n";
+    auto mb = [](long kb) { return fmt(double(kb) / 1024.0, 0); };
     for (const Row& r : rows)
-        out() << "| " << r.scale << " | " << r.name << " | " << fmt(r.ms) << " | " << fmt(r.engine, 2) << " | "
-              << (r.engine > 0 ? fmt(r.ms / r.engine, 2) : QStringLiteral("-")) << " | " << fmt(double(r.rssKb) / 1024.0, 0) << " | "
-              << r.note << " |\n";
+        out() << "| " << r.scale << " | " << r.name << " | " << fmt(r.ms) << " | " << fmt(r.min) << "-" << fmt(r.max) << " | "
+              << (r.engine > 0 ? fmt(r.engine, 2) : QString()) << " | " << (r.bare > 0 ? fmt(r.bare, 2) : QString()) << " | "
+              << (r.bare > 0 ? fmt(r.ms / r.bare, 2) : QStringLiteral("-")) << " | " << mb(r.rssFirstKb) << " / "
+              << mb(r.rssLastKb) << " | " << mb(r.rssKb) << " | " << r.note << " |\n";
     out().flush();
 
     // Registration window's first row, large scale against small.
