@@ -12,10 +12,19 @@
 namespace fw {
 
 QString Help::manualPage(const QString& keyword) {
-    QDir pasta(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("manual")));
-    if (!pasta.exists(QStringLiteral("index.html")))
-        pasta.setPath(QStringLiteral(VARNEL_MANUAL_DIR)); // running from the build's test folders
-    if (!pasta.exists(QStringLiteral("index.html")))
+    // Beside the executable (the build, a copied folder), where the package
+    // installs it, then the source tree's (the build's test folders).
+    const QDir executavel(QCoreApplication::applicationDirPath());
+    QDir pasta;
+    bool achou = false;
+    for (const QString& candidata : {executavel.filePath(QStringLiteral("manual")),
+                                     QDir::cleanPath(executavel.filePath(QStringLiteral(VARNEL_INSTALLED_MANUAL_DIR))),
+                                     QStringLiteral(VARNEL_MANUAL_DIR)}) {
+        pasta.setPath(candidata);
+        if ((achou = pasta.exists(QStringLiteral("index.html"))))
+            break;
+    }
+    if (!achou)
         return QString();
     if (!keyword.isEmpty()) {
         const QByteArray marca = QStringLiteral("name=\"%1\"").arg(keyword).toUtf8();
