@@ -64,14 +64,16 @@ private slots:
 
     // The user's folders follow XDG_CONFIG_HOME and XDG_DATA_HOME.
     void pastasDoUsuario() {
-        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-        const QByteArray dados = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(raiz.filePath(QStringLiteral("cfg"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(raiz.filePath(QStringLiteral("dat"))));
+        struct Variavel {
+            const char* nome;
+            bool existia = qEnvironmentVariableIsSet(nome);
+            QByteArray valor = qgetenv(nome);
+            ~Variavel() { existia ? qputenv(nome, valor) : qunsetenv(nome); }
+        } config{"XDG_CONFIG_HOME"}, dados{"XDG_DATA_HOME"};
+        qputenv(config.nome, QFile::encodeName(raiz.filePath(QStringLiteral("cfg"))));
+        qputenv(dados.nome, QFile::encodeName(raiz.filePath(QStringLiteral("dat"))));
         const QStringList pastas = ConfigIni::pastasPadrao();
         const QString pastaDados = schema::pastaDadosDoUsuario();
-        qputenv("XDG_CONFIG_HOME", config);
-        qputenv("XDG_DATA_HOME", dados);
         QCOMPARE(pastas.value(0), QCoreApplication::applicationDirPath());
         QCOMPARE(pastas.value(1), raiz.filePath(QStringLiteral("cfg/varnel")));
 #ifdef Q_OS_UNIX
