@@ -64,8 +64,8 @@ void preparaAplicacao(QApplication& app) {
 
 int executaVarnel(QApplication& app) {
     preparaAplicacao(app);
+    int pedido = 0; // the status a request to end asked for, if one came
     fw::TerminationSignals pedidos;
-    int pedido = 0;
     QObject::connect(&pedidos, &fw::TerminationSignals::requested, &app, [&pedido](int status) {
         pedido = status;
         encerraAPedido(status);
