@@ -1,10 +1,12 @@
 #include "ConfigIni.h"
 
 #include "data/UdtmdPrinc.h"
+#include "framework/platform/StandardFolders.h"
 #include "framework/text/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -37,8 +39,27 @@ ConfigIni ConfigIni::ler(const QString& caminho) {
     return c;
 }
 
+QStringList ConfigIni::pastasPadrao() {
+    QStringList pastas{QCoreApplication::applicationDirPath()};
+    for (const QString& p : {fw::StandardFolders::userConfig(QStringLiteral("varnel")),
+                             fw::StandardFolders::systemConfig(QStringLiteral("varnel"))})
+        if (!p.isEmpty())
+            pastas << p;
+    return pastas;
+}
+
+QString ConfigIni::escolhe(const QStringList& pastas) {
+    const QString nome = QStringLiteral("Config.ini");
+    for (const QString& pasta : pastas) {
+        const QFileInfo arquivo(QDir(pasta).filePath(nome));
+        if (arquivo.isFile())
+            return arquivo.filePath();
+    }
+    return pastas.isEmpty() ? nome : QDir(pastas.first()).filePath(nome);
+}
+
 QString ConfigIni::caminhoPadrao() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Config.ini"));
+    return escolhe(pastasPadrao());
 }
 
 QString ConfigIni::senhaPara(const QString& local) {

@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "BancosDemo.h"
+#include "ConfigIni.h"
 #include "UMenu.h"
 #include "access/UAcess.h"
 #include "projects/UCalend.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -44,6 +47,12 @@ void preparaAplicacao(QApplication& app) {
     app.setApplicationName(QStringLiteral("Varnel"));
     // No display name: the platform would append it to every window's caption.
     app.setProperty("helpFile", QString());
+    // The installed desktop entry and icon, so the desktop shows the program's
+    // icon on its windows and in its task list.
+    QGuiApplication::setDesktopFileName(QStringLiteral("varnel"));
+    const QIcon icone = QIcon::fromTheme(QStringLiteral("varnel"));
+    if (!icone.isNull())
+        app.setWindowIcon(icone);
     // The staff read Brazilian dates and amounts whatever the machine's locale.
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     QLocale::setDefault(brasil);
@@ -55,8 +64,26 @@ void preparaAplicacao(QApplication& app) {
 
 int executaVarnel(QApplication& app) {
     preparaAplicacao(app);
+    int pedido = 0; // the status a request to end asked for, if one came
     fw::TerminationSignals pedidos;
-    QObject::connect(&pedidos, &fw::TerminationSignals::requested, &app, encerraAPedido);
+    QObject::connect(&pedidos, &fw::TerminationSignals::requested, &app, [&pedido](int status) {
+        pedido = status;
+        encerraAPedido(status);
+    });
+
+    // An installed program's first start, with no database set up anywhere:
+    // the demonstration databases in the user's folder, if the user wants them.
+    const QString pasta = schema::pastaDados();
+    if (BancosDemo::faltam(ConfigIni::ler(ConfigIni::caminhoPadrao()).servidor, pasta,
+                           pasta == schema::pastaDadosDoUsuario())) {
+        const BancosDemo::Resultado r = BancosDemo::oferece(nullptr, pasta, BancosDemo::ferramentaPadrao());
+        if (pedido != 0)
+            return pedido;
+        if (r == BancosDemo::Resultado::Recusados)
+            return 0;
+        if (r == BancosDemo::Resultado::Falhou)
+            return 1;
+    }
 
     TDtMdPrincipal principal;
     TFrmMenu menu(principal);

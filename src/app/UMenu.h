@@ -26,7 +26,7 @@ public:
     // The one calendar of the run, created at start-up after this window.
     void setCalendario(TFrmCalend* calendario) { calendario_ = calendario; }
 
-    // Where Config.ini is read from (beside the executable unless told otherwise).
+    // Where Config.ini is read from (ConfigIni::caminhoPadrao() unless told otherwise).
     void setCaminhoConfig(const QString& caminho) { caminhoConfig_ = caminho; }
 
     // The sign-in run by MostraLogin: it sets LoginOk and fills the labels.

@@ -13,9 +13,19 @@ inline constexpr const char* kSemPermissao = "Usuário não tem permissão para 
 // "Ensino", "Pesquisa", "Extensão", "Pós-Graduação"; empty for any other kind.
 QString nomeTipo(int tipo);
 
-// Built-in locations, relative to the executable's folder unless the build
-// gave others (a server location "host:/path/file.fdb" for shared use).
+// Built-in locations: zel.fdb and pesquisa.fdb in pastaDados() unless the
+// build gave others (a server location "host:/path/file.fdb" for shared use).
 QString localPrincipalPadrao();
 QString localPesquisaPadrao();
+// Whether the build gave neither location, so both are files in pastaDados().
+bool locaisEmbutidos();
+
+// The folder of the built-in databases: "dados" beside the executable when
+// that folder exists (./run makes it, so does a copied installation);
+// otherwise the user's data folder, since an installed program's folder is
+// not for it to write (root may, but must not fill /usr/bin with databases).
+QString pastaDados();
+QString pastaDadosDoUsuario(); // $XDG_DATA_HOME/varnel/dados
+QString escolhePastaDados(const QString& pastaExecutavel, const QString& pastaUsuario);
 
 } // namespace schema

@@ -12,10 +12,19 @@
 namespace fw {
 
 QString Help::manualPage(const QString& keyword) {
-    QDir folder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("manual")));
-    if (!folder.exists(QStringLiteral("index.html")))
-        folder.setPath(QStringLiteral(VARNEL_MANUAL_DIR)); // running from the build's test folders
-    if (!folder.exists(QStringLiteral("index.html")))
+    // Beside the executable (the build, a copied folder), where the package
+    // installs it, then the source tree's (the build's test folders).
+    const QDir executable(QCoreApplication::applicationDirPath());
+    QDir folder;
+    bool found = false;
+    for (const QString& candidate : {executable.filePath(QStringLiteral("manual")),
+                                     QDir::cleanPath(executable.filePath(QStringLiteral(VARNEL_INSTALLED_MANUAL_DIR))),
+                                     QStringLiteral(VARNEL_MANUAL_DIR)}) {
+        folder.setPath(candidate);
+        if ((found = folder.exists(QStringLiteral("index.html"))))
+            break;
+    }
+    if (!found)
         return QString();
     if (!keyword.isEmpty()) {
         const QByteArray anchor = QStringLiteral("name=\"%1\"").arg(keyword).toUtf8();

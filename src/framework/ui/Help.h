@@ -9,8 +9,9 @@ namespace fw {
 // Opens the application's help file (Config.ini's "Arquivo HELP") at a
 // keyword: an HTML file at the anchor of that name, any other file as the
 // desktop opens it. Without a help file, the manual shipped with the program
-// (the "manual" folder beside the executable) opens in a window of its own,
-// on the page holding that anchor (the contents page for an empty keyword).
+// (the "manual" folder beside the executable, or where the package installs
+// it) opens in a window of its own, on the page holding that anchor (the
+// contents page for an empty keyword).
 class Help {
 public:
     static void show(QWidget* parent, const QString& keyword);
