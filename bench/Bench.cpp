@@ -195,7 +195,7 @@ QStringList Bench::caseNames() {
             QStringLiteral("cad-locate"),    QStringLiteral("search-empty"),  QStringLiteral("search-containing"),
             QStringLiteral("coord-search"),  QStringLiteral("report"),        QStringLiteral("import-empty"),
             QStringLiteral("import-filled"), QStringLiteral("gravar"),        QStringLiteral("sign-in"),
-            QStringLiteral("cad-cycles"),    QStringLiteral("summary")};
+            QStringLiteral("cad-cycles"),    QStringLiteral("summary"),       QStringLiteral("start-up")};
 }
 
 double Bench::median(std::vector<double> v) {
@@ -678,7 +678,8 @@ Bench::Result Bench::signIn() {
     principal.DbZel.open();
     TDtMod mod(principal, QDir(dataDir_).filePath(QStringLiteral("pesquisa.fdb")));
     DialogRecorder dialogs;
-    TFrmAcess acesso(principal, mod, menu);
+    TFrmAcess acesso(principal, mod);
+    menu.acompanhaEntrada(acesso);
     const Timing t = repeat(
         [&] {
             principal.LoginOk = false;

@@ -14,7 +14,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
+#include <ctime>
+#include <stdexcept>
 #include <cstdio>
 #include <map>
 
@@ -85,6 +89,67 @@ QString fmt(double v, int decimals = 1) {
     return QString::number(v, 'f', decimals);
 }
 
+double wallMs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Starts a program offscreen and gives the time until it said its window
+// was drawn; negative when it did not.
+double startUntilShown(const QString& program) {
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    proc.setProcessEnvironment(env);
+    const double before = wallMs();
+    proc.start(program, {});
+    if (!proc.waitForFinished(60 * 1000)) {
+        proc.kill();
+        proc.waitForFinished();
+        return -1;
+    }
+    for (const QString& line : QString::fromUtf8(proc.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("SHOWN\t")))
+            return line.mid(6).toDouble() / 1e6 - before;
+    return -1;
+}
+
+// Start-up to the drawn sign-in window, the real program's start-up code on
+// databases of the given scale, against the hello-world; the two in turn.
+Row startupCase(int n, const QString& dir, int runs) {
+    const QString here = QCoreApplication::applicationDirPath();
+    QTemporaryDir tmp;
+    const QString program = QDir(tmp.path()).filePath(QStringLiteral("varnel"));
+    QFile::copy(QDir(here).filePath(QStringLiteral("varnel-startup-probe")), program);
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir(tmp.path()).mkdir(QStringLiteral("dados"));
+    for (const char* db : {"zel.fdb", "pesquisa.fdb"})
+        QFile::link(QDir(dir).filePath(QLatin1String(db)), QDir(tmp.path()).filePath(QStringLiteral("dados/") + QLatin1String(db)));
+    const QString hello = QDir(here).filePath(QStringLiteral("varnel-hello"));
+    std::vector<double> own, floor;
+    for (int i = 0; i <= runs; ++i) {
+        const double h = startUntilShown(hello);
+        const double v = startUntilShown(program);
+        if (h < 0 || v < 0)
+            throw std::runtime_error("a start-up did not reach its window");
+        if (i == 0)
+            continue;
+        floor.push_back(h);
+        own.push_back(v);
+    }
+    std::sort(own.begin(), own.end());
+    Row r;
+    r.scale = n;
+    r.name = QStringLiteral("start-up");
+    r.ms = Bench::median(own);
+    r.min = own.front();
+    r.max = own.back();
+    r.bare = Bench::median(floor);
+    r.note = QStringLiteral("until the sign-in window is drawn; floor: a Qt Widgets hello-world of that window");
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +205,19 @@ int main(int argc, char** argv) {
     bool failed = false;
     for (int n : scales) {
         for (const QString& c : cases) {
+            if (c == QLatin1String("start-up")) {
+                if (n != scales.front())
+                    continue; // the sign-in reads nothing that grows with the registry
+                try {
+                    rows.push_back(startupCase(n, scaleDir(data, n), runs));
+                    out() << "N=" << n << " start-up: " << fmt(rows.back().ms) << " ms, hello-world "
+                          << fmt(rows.back().bare) << " ms" << Qt::endl;
+                } catch (const std::exception& e) {
+                    out() << "N=" << n << " start-up: " << e.what() << Qt::endl;
+                    failed = true;
+                }
+                continue;
+            }
             // The Gravar and the sign-in are measured on the large registry only.
             if ((c == QLatin1String("gravar") || c == QLatin1String("sign-in")) && n != scales.back() && scales.size() > 1)
                 continue;

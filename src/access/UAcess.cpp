@@ -3,7 +3,6 @@
 #include "framework/ui/Refusal.h"
 #include "framework/ui/StandardIcons.h"
 #include "USenPad.h"
-#include "app/UMenu.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/db/DbError.h"
@@ -18,8 +17,8 @@
 #include <QLocale>
 #include <QStyle>
 
-TFrmAcess::TFrmAcess(TDtMdPrincipal& principal, TDtMod& dtMod, TFrmMenu& menu, QWidget* parent)
-    : fw::FixedDialog(parent), ui_(new Ui::TFrmAcess), principal_(principal), dtMod_(dtMod), menu_(menu) {
+TFrmAcess::TFrmAcess(TDtMdPrincipal& principal, TDtMod& dtMod, QWidget* parent)
+    : fw::FixedDialog(parent), ui_(new Ui::TFrmAcess), principal_(principal), dtMod_(dtMod) {
     ui_->setupUi(this);
     setFixedClientSize(QSize(273, 154));
     ui_->EditLogin->setValidator(new fw::UpperCaseValidator(ui_->EditLogin));
@@ -31,9 +30,9 @@ TFrmAcess::TFrmAcess(TDtMdPrincipal& principal, TDtMod& dtMod, TFrmMenu& menu, Q
     fw::KeyPreview::install(this);
     ui_->EditSenha->installEventFilter(this);
 
-    connect(ui_->BtnOk, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnOkClick(); }); });
-    connect(ui_->BtnCancel, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnCancelClick(); }); });
-    connect(ui_->BtnFechar, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnFecharClick(); }); });
+    fw::onClick(this, ui_->BtnOk, [this] { BtnOkClick(); });
+    fw::onClick(this, ui_->BtnCancel, [this] { BtnCancelClick(); });
+    fw::onClick(this, ui_->BtnFechar, [this] { BtnFecharClick(); });
 }
 
 TFrmAcess::~TFrmAcess() = default;
@@ -79,7 +78,7 @@ void TFrmAcess::BtnOkClick() {
     principal_.Matricula = login;
     principal_.NomeUsuario = acesso.field(QStringLiteral("ACS_NOME")).asString();
     principal_.Nivel = acesso.field(QStringLiteral("ACS_NIVEL")).asInt();
-    menu_.lbUsuario()->setText(QStringLiteral("Usuário: ") + acesso.field(QStringLiteral("ACS_NOME")).asString());
+    emit usuarioIdentificado(QStringLiteral("Usuário: ") + acesso.field(QStringLiteral("ACS_NOME")).asString());
     principal_.Modulo = acesso.field(QStringLiteral("ACS_MODULO")).asInt();
     principal_.Setor = acesso.field(QStringLiteral("ACS_SETOR")).asString();
 
@@ -90,10 +89,10 @@ void TFrmAcess::BtnOkClick() {
 
     dtMod_.TblSetor.open();
     if (dtMod_.TblSetor.findKey({fw::Value(principal_.Setor)}))
-        menu_.lbSetor()->setText(QStringLiteral("Setor: ") + dtMod_.TblSetor.field(QStringLiteral("SET_DESC")).asString() +
+        emit setorIdentificado(QStringLiteral("Setor: ") + dtMod_.TblSetor.field(QStringLiteral("SET_DESC")).asString() +
                                QStringLiteral(" - ") + dtMod_.TblSetor.field(QStringLiteral("SET_SIGLA")).asString());
 
-    menu_.lbData()->setText(QLocale().toString(principal_.DataServidor().date(), QLocale::ShortFormat));
+    emit dataDoServidor(QLocale().toString(principal_.DataServidor().date(), QLocale::ShortFormat));
 
     if (senha == QLatin1String(kSenhaPadrao)) {
         dtMod_.SenhaAlterada = false;
@@ -118,16 +117,16 @@ void TFrmAcess::BtnOkClick() {
 
     switch (principal_.Modulo) {
     case 1:
-        menu_.setWindowTitle(QStringLiteral("Projetos de Ensino"));
+        emit tituloDoModulo(QStringLiteral("Projetos de Ensino"));
         break;
     case 2:
-        menu_.setWindowTitle(QStringLiteral("Projetos de Pesquisa"));
+        emit tituloDoModulo(QStringLiteral("Projetos de Pesquisa"));
         break;
     case 3:
-        menu_.setWindowTitle(QStringLiteral("Projetos de Extensão"));
+        emit tituloDoModulo(QStringLiteral("Projetos de Extensão"));
         break;
     default:
-        menu_.setWindowTitle(QString());
+        emit tituloDoModulo(QString());
         break;
     }
 
@@ -136,12 +135,7 @@ void TFrmAcess::BtnOkClick() {
     acesso.edit();
     acesso.field(QStringLiteral("ACS_LOG")).setDateTime(principal_.DataServidor());
     acesso.field(QStringLiteral("ACS_DTULTLOG")).setValue(acesso.field(QStringLiteral("ACS_LOG")).value());
-    try {
-        acesso.post();
-    } catch (...) {
-        acesso.cancel();
-        throw;
-    }
+    acesso.postOrCancel();
     acesso.close();
 
     principal_.LoginOk = true;

@@ -9,17 +9,17 @@ class TFrmAcess;
 }
 class TDtMdPrincipal;
 class TDtMod;
-class TFrmMenu;
 
 // The sign-in dialog "Acesso": created once at start-up, shown once by the
-// main window. A sign-in fills the shared run-time values and the main
-// window's labels and caption, and stamps the user's row.
+// main window. A sign-in fills the shared run-time values, says who signed
+// in (the main window shows it in its labels and caption) and stamps the
+// user's row.
 class TFrmAcess : public fw::FixedDialog {
     Q_OBJECT
 public:
     static constexpr const char* kSenhaPadrao = "chave042";
 
-    TFrmAcess(TDtMdPrincipal& principal, TDtMod& dtMod, TFrmMenu& menu, QWidget* parent = nullptr);
+    TFrmAcess(TDtMdPrincipal& principal, TDtMod& dtMod, QWidget* parent = nullptr);
     ~TFrmAcess() override;
 
     Ui::TFrmAcess* ui() const { return ui_.get(); }
@@ -29,6 +29,13 @@ public:
     void BtnOkClick();
     void BtnCancelClick();
     void BtnFecharClick();
+
+signals:
+    // The texts the main window shows, each as soon as the sign-in knows it.
+    void usuarioIdentificado(const QString& texto);
+    void setorIdentificado(const QString& texto);
+    void dataDoServidor(const QString& texto);
+    void tituloDoModulo(const QString& titulo);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,5 +48,4 @@ private:
     std::unique_ptr<Ui::TFrmAcess> ui_;
     TDtMdPrincipal& principal_;
     TDtMod& dtMod_;
-    TFrmMenu& menu_;
 };

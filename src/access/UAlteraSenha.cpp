@@ -44,7 +44,7 @@ TFrmAlteraSenha::TFrmAlteraSenha(TDtMdPrincipal& principal, TDtMod& dtMod, QWidg
     cancelar->setObjectName(QStringLiteral("BtnCancelar"));
     for (QPushButton* b : {gravar, cancelar})
         b->setAutoDefault(false);
-    fw::connectGuarded(this, gravar, &QPushButton::clicked, [this] { BtnGravarClick(); });
+    fw::onClick(this, gravar, [this] { BtnGravarClick(); });
     connect(cancelar, &QPushButton::clicked, this, [this] { finish(QDialog::Rejected); });
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -82,12 +82,7 @@ void TFrmAlteraSenha::BtnGravarClick() {
         fw::refuse(nova_, QStringLiteral("A nova senha não pode ser a senha padrão!"));
     acesso.edit();
     acesso.field(QStringLiteral("ACS_SENHA")).setBytes(TDtMdPrincipal::CodificaSenha(nova));
-    try {
-        acesso.post();
-    } catch (...) {
-        acesso.cancel();
-        throw;
-    }
+    acesso.postOrCancel();
     acesso.close();
     fw::Dialogs::notice(this, QStringLiteral("Senha alterada!"));
     finish(QDialog::Accepted);

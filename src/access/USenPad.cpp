@@ -25,13 +25,10 @@ TFrmSenPad::TFrmSenPad(TDtMod& dtMod, QWidget* parent) : fw::FixedDialog(parent)
     ui_->ACS_MATRICULA->bind(&dtMod_.TblAcesso, QStringLiteral("ACS_MATRICULA"));
     ACS_MATRICULAChange();
 
-    auto liga = [this](QPushButton* origem, std::function<void()> handler) {
-        fw::connectGuarded(this, origem, &QPushButton::clicked, std::move(handler));
-    };
-    liga(ui_->BtnEditar, [this] { BtnEditarClick(); });
-    liga(ui_->Btngravar, [this] { BtngravarClick(); });
-    liga(ui_->Btncancelar, [this] { BtncancelarClick(); });
-    liga(ui_->Btnsair, [this] { BtnSairClick(); });
+    fw::onClick(this, ui_->BtnEditar, [this] { BtnEditarClick(); });
+    fw::onClick(this, ui_->Btngravar, [this] { BtngravarClick(); });
+    fw::onClick(this, ui_->Btncancelar, [this] { BtncancelarClick(); });
+    fw::onClick(this, ui_->Btnsair, [this] { BtnSairClick(); });
     FormActivate();
 }
 

@@ -46,7 +46,6 @@ void encerraAPedido(int status) {
 void preparaAplicacao(QApplication& app) {
     app.setApplicationName(QStringLiteral("Varnel"));
     // No display name: the platform would append it to every window's caption.
-    app.setProperty("helpFile", QString());
     // The installed desktop entry and icon, so the desktop shows the program's
     // icon on its windows and in its task list.
     QGuiApplication::setDesktopFileName(QStringLiteral("varnel"));
@@ -98,7 +97,8 @@ int executaVarnel(QApplication& app) {
         return 1;
     }
     menu.setDtMod(dtMod.get());
-    TFrmAcess acesso(principal, *dtMod, menu);
+    TFrmAcess acesso(principal, *dtMod);
+    menu.acompanhaEntrada(acesso);
     menu.setLogin([&acesso](TFrmMenu&) { fw::Dialogs::exec(&acesso); });
     menu.showMaximized();
     const int status = app.exec();

@@ -1,5 +1,7 @@
 #include "UMenu.h"
 
+#include "access/UAcess.h"
+
 #include "ConfigIni.h"
 #include "access/UAlteraSenha.h"
 #include "framework/db/Query.h"
@@ -16,6 +18,7 @@
 #include "framework/ui/ErrorGuard.h"
 #include "framework/ui/Help.h"
 #include "ui_UMenu.h"
+#include "framework/ui/UserError.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -43,6 +46,13 @@ TFrmMenu::TFrmMenu(TDtMdPrincipal& principal, QWidget* parent)
 
 TFrmMenu::~TFrmMenu() = default;
 
+void TFrmMenu::acompanhaEntrada(TFrmAcess& acesso) {
+    connect(&acesso, &TFrmAcess::usuarioIdentificado, lbUsuario(), &QLabel::setText);
+    connect(&acesso, &TFrmAcess::setorIdentificado, lbSetor(), &QLabel::setText);
+    connect(&acesso, &TFrmAcess::dataDoServidor, lbData(), &QLabel::setText);
+    connect(&acesso, &TFrmAcess::tituloDoModulo, this, &QWidget::setWindowTitle);
+}
+
 QLabel* TFrmMenu::lbUsuario() const {
     return ui_->lb_usuario;
 }
@@ -56,22 +66,19 @@ QLabel* TFrmMenu::lbData() const {
 }
 
 void TFrmMenu::conectaMenu() {
-    auto liga = [this](QAction* origem, std::function<void()> handler) {
-        fw::connectGuarded(this, origem, &QAction::triggered, std::move(handler));
-    };
-    liga(ui_->cadensino, [this] { cadensinoClick(); });
-    liga(ui_->cadpesquisa, [this] { cadpesquisaClick(); });
-    liga(ui_->cadextensao, [this] { cadextensaoClick(); });
-    liga(ui_->PsGraduao1, [this] { PsGraduao1Click(); });
-    liga(ui_->consulta, [this] { consultaClick(); });
-    liga(ui_->Importarprojetosdooutrosistema1, [this] { Importarprojetosdooutrosistema1Click(); });
-    liga(ui_->Sair2, [this] { Sair2Click(); });
-    liga(ui_->Projetos1, [this] { Projetos1Click(); });
-    liga(ui_->AlterarSenha1, [this] { AlterarSenha1Click(); });
-    liga(ui_->EncerrarLogin1, [this] { EncerrarLogin1Click(); });
-    liga(ui_->Sobre1, [this] { Sobre1Click(); });
-    liga(ui_->Resumo1, [this] { TFrmResumo resumo(principal_, this); fw::Dialogs::exec(&resumo); });
-    liga(ui_->Ajuda1, [this] { fw::Help::show(this, QString()); });
+    fw::onTriggered(this, ui_->cadensino, [this] { cadensinoClick(); });
+    fw::onTriggered(this, ui_->cadpesquisa, [this] { cadpesquisaClick(); });
+    fw::onTriggered(this, ui_->cadextensao, [this] { cadextensaoClick(); });
+    fw::onTriggered(this, ui_->PsGraduao1, [this] { PsGraduao1Click(); });
+    fw::onTriggered(this, ui_->consulta, [this] { consultaClick(); });
+    fw::onTriggered(this, ui_->Importarprojetosdooutrosistema1, [this] { Importarprojetosdooutrosistema1Click(); });
+    fw::onTriggered(this, ui_->Sair2, [this] { Sair2Click(); });
+    fw::onTriggered(this, ui_->Projetos1, [this] { Projetos1Click(); });
+    fw::onTriggered(this, ui_->AlterarSenha1, [this] { AlterarSenha1Click(); });
+    fw::onTriggered(this, ui_->EncerrarLogin1, [this] { EncerrarLogin1Click(); });
+    fw::onTriggered(this, ui_->Sobre1, [this] { Sobre1Click(); });
+    fw::onTriggered(this, ui_->Resumo1, [this] { TFrmResumo resumo(principal_, this); fw::Dialogs::exec(&resumo); });
+    fw::onTriggered(this, ui_->Ajuda1, [this] { fw::Help::show(this, principal_.ArquivoAjuda, QString()); });
 }
 
 void TFrmMenu::showEvent(QShowEvent* event) {
@@ -97,7 +104,7 @@ void TFrmMenu::FormActivate() {
 
     const ConfigIni config = ConfigIni::ler(caminhoConfig_);
     if (!config.arquivoHelp.isEmpty())
-        qApp->setProperty("helpFile", config.arquivoHelp);
+        principal_.ArquivoAjuda = config.arquivoHelp;
 
     if (!principal_.DbZel.connected()) {
         principal_.DbZel.close();

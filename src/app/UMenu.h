@@ -8,6 +8,7 @@ namespace Ui {
 class TFrmMenu;
 }
 class TDtMdPrincipal;
+class TFrmAcess;
 class TDtMod;
 class TFrmCalend;
 class QLabel;
@@ -36,6 +37,8 @@ public:
     static bool PodeAbrirTipo(int nivel, int modulo, int tipo);
 
     Ui::TFrmMenu* ui() const { return ui_.get(); }
+    // Shows in the labels and the caption who signs in through this window.
+    void acompanhaEntrada(TFrmAcess& acesso);
     // The labels the sign-in fills: who, which sector, the server's date.
     QLabel* lbUsuario() const;
     QLabel* lbSetor() const;

@@ -38,6 +38,8 @@ public:
     // Shared run-time values.
     QString Matricula;
     QString NomeUsuario;
+    // Config.ini's "Arquivo HELP"; empty: the manual shipped with the program.
+    QString ArquivoAjuda;
     QString Setor;
     int Nivel = 0;
     int Modulo = 0;

@@ -9,6 +9,7 @@
 #include "framework/db/Transaction.h"
 #include "framework/db/Value.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/UserError.h"
 
 #include <QElapsedTimer>
 #include <optional>

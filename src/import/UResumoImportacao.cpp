@@ -5,6 +5,7 @@
 #include "framework/export/SheetExport.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
+#include "framework/ui/UserError.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -53,7 +54,7 @@ TFrmResumoImportacao::TFrmResumoImportacao(const ImportaProjetos::Resumo& resumo
     QPushButton* fechar = botoes->addButton(QStringLiteral("Fechar"), QDialogButtonBox::AcceptRole);
     fechar->setObjectName(QStringLiteral("Fechar"));
     fechar->setDefault(true);
-    fw::connectGuarded(this, salvar, &QPushButton::clicked, [this] { salva(); });
+    fw::onClick(this, salvar, [this] { salva(); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(botoes);
 

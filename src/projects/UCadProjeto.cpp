@@ -16,6 +16,7 @@
 #include "framework/ui/KeyPreview.h"
 #include "framework/ui/WaitCursor.h"
 #include "ui_UCadProjeto.h"
+#include "framework/ui/UserError.h"
 
 #include <QKeyEvent>
 #include <QStyle>
@@ -79,22 +80,18 @@ TFrmCadProjeto::TFrmCadProjeto(TDtMdPrincipal& principal, TFrmCalend& calendario
     ui_->BtnConsultar->setIcon(fw::standardIcon(QStyle::SP_FileDialogContentsView));
     ui_->BtnSair->setIcon(fw::standardIcon(QStyle::SP_DialogCloseButton));
 
-    connect(ui_->PROJ_COORDENADOR, &fw::DbEdit::fieldTextChanged, this,
-            [this] { fw::guarded(this, [this] { PROJ_COORDENADORChange(); }); });
-    auto liga = [this](QPushButton* origem, std::function<void()> handler) {
-        fw::connectGuarded(this, origem, &QPushButton::clicked, std::move(handler));
-    };
-    liga(ui_->Btn_cord, [this] { Btn_cordClick(); });
-    liga(ui_->BtnData1, [this] { BtnData1Click(); });
-    liga(ui_->BtnData2, [this] { BtnData2Click(); });
-    liga(ui_->BtnConsultar, [this] { BtnConsultarClick(); });
-    liga(ui_->BtnSair, [this] { BtnSairClick(); });
-    liga(ui_->BtnNovo, [this] { BtnNovoClick(); });
-    liga(ui_->BtnEditar, [this] { BtnEditarClick(); });
-    liga(ui_->BtnCancelar, [this] { BtnCancelarClick(); });
-    liga(ui_->BtnGravar, [this] { BtnGravarClick(); });
-    liga(ui_->BtnExcluir, [this] { BtnExcluirClick(); });
-    liga(ui_->BtnHistorico, [this] { BtnHistoricoClick(); });
+    fw::connectGuarded(this, ui_->PROJ_COORDENADOR, &fw::DbEdit::fieldTextChanged, [this] { PROJ_COORDENADORChange(); });
+    fw::onClick(this, ui_->Btn_cord, [this] { Btn_cordClick(); });
+    fw::onClick(this, ui_->BtnData1, [this] { BtnData1Click(); });
+    fw::onClick(this, ui_->BtnData2, [this] { BtnData2Click(); });
+    fw::onClick(this, ui_->BtnConsultar, [this] { BtnConsultarClick(); });
+    fw::onClick(this, ui_->BtnSair, [this] { BtnSairClick(); });
+    fw::onClick(this, ui_->BtnNovo, [this] { BtnNovoClick(); });
+    fw::onClick(this, ui_->BtnEditar, [this] { BtnEditarClick(); });
+    fw::onClick(this, ui_->BtnCancelar, [this] { BtnCancelarClick(); });
+    fw::onClick(this, ui_->BtnGravar, [this] { BtnGravarClick(); });
+    fw::onClick(this, ui_->BtnExcluir, [this] { BtnExcluirClick(); });
+    fw::onClick(this, ui_->BtnHistorico, [this] { BtnHistoricoClick(); });
     ui_->BtnHistorico->setIcon(fw::standardIcon(QStyle::SP_FileDialogInfoView));
     fw::KeyPreview::install(this);
 }
@@ -114,7 +111,7 @@ void TFrmCadProjeto::escapePressed() {
 
 void TFrmCadProjeto::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
-        fw::Help::show(this, QString::fromLatin1(kPalavraAjuda));
+        fw::Help::show(this, principal_.ArquivoAjuda, QString::fromLatin1(kPalavraAjuda));
         event->accept();
         return;
     }

@@ -33,11 +33,11 @@ void TFrmConsulta::preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::v
     QPalette titulos = grade_->horizontalHeader()->palette();
     titulos.setColor(QPalette::ButtonText, QColor(0, 0, 0x80));
     grade_->horizontalHeader()->setPalette(titulos);
-    connect(grade_, &fw::DbGrid::pickRequested, this, [this] { fw::guarded(this, [this] { escolhe(); }); });
+    fw::connectGuarded(this, grade_, &fw::DbGrid::pickRequested, [this] { escolhe(); });
     consultar->setIcon(fw::standardIcon(QStyle::SP_FileDialogContentsView));
     sair->setIcon(fw::standardIcon(QStyle::SP_DialogCloseButton));
-    connect(consultar, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnConsultar2Click(); }); });
-    connect(sair, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BtnSair2Click(); }); });
+    fw::onClick(this, consultar, [this] { BtnConsultar2Click(); });
+    fw::onClick(this, sair, [this] { BtnSair2Click(); });
     // Beside "Sair", as far from it as it is from "Consultar".
     exportar_ = new QPushButton(QStringLiteral("E&xportar..."), sair->parentWidget());
     exportar_->setObjectName(QStringLiteral("BtnExportar"));
@@ -46,7 +46,7 @@ void TFrmConsulta::preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::v
     exportar_->setGeometry(sair->geometry().translated(sair->x() - consultar->x(), 0));
     exportar_->resize(std::max(sair->width(), exportar_->sizeHint().width()), sair->height());
     exportar_->setEnabled(false);
-    connect(exportar_, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { exporta(); }); });
+    fw::onClick(this, exportar_, [this] { exporta(); });
     connect(&consulta_, &fw::Dataset::stateChanged, exportar_, [this] { exportar_->setEnabled(consulta_.isActive()); });
     fw::KeyPreview::install(this);
 }

@@ -13,6 +13,7 @@
 #include "framework/ui/ErrorGuard.h"
 #include "framework/ui/StandardIcons.h"
 #include "framework/ui/WaitCursor.h"
+#include "framework/ui/UserError.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -117,11 +118,11 @@ TFrmResumo::TFrmResumo(TDtMdPrincipal& principal, QWidget* parent) : QDialog(par
     auto* exportar = new QPushButton(fw::standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("E&xportar..."), this);
     auto* imprimir = new QPushButton(fw::standardIcon(QStyle::SP_FileIcon), QStringLiteral("&Imprimir..."), this);
     imprimir->setObjectName(QStringLiteral("BtnImprimir"));
-    fw::connectGuarded(this, imprimir, &QPushButton::clicked, [this] { imprime(); });
+    fw::onClick(this, imprimir, [this] { imprime(); });
     auto* fechar = new QPushButton(fw::standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Fechar"), this);
     exportar->setObjectName(QStringLiteral("BtnExportar"));
-    fw::connectGuarded(this, consultar, &QPushButton::clicked, [this] { consulta(); });
-    fw::connectGuarded(this, exportar, &QPushButton::clicked, [this] { exporta(); });
+    fw::onClick(this, consultar, [this] { consulta(); });
+    fw::onClick(this, exportar, [this] { exporta(); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* filtro = new QHBoxLayout;

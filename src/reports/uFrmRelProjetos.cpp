@@ -11,6 +11,7 @@
 #include "framework/ui/UpperCaseValidator.h"
 #include "uRelprojetos.h"
 #include "ui_uFrmRelProjetos.h"
+#include "framework/ui/UserError.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -101,9 +102,9 @@ TFrmRelProjetos::TFrmRelProjetos(TDtMdPrincipal& principal, QWidget* parent)
     ui_->SpeedButton1->setIcon(impressora());
     ui_->SpeedButton2->setIcon(porta());
 
-    connect(ui_->SpeedButton1, &QToolButton::clicked, this, [this] { fw::guarded(this, [this] { SpeedButton1Click(); }); });
-    connect(ui_->SpeedButton2, &QToolButton::clicked, this, [this] { fw::guarded(this, [this] { SpeedButton2Click(); }); });
-    connect(ui_->SpeedButton3, &QToolButton::clicked, this, [this] { fw::guarded(this, [this] { SpeedButton3Click(); }); });
+    fw::onClick(this, ui_->SpeedButton1, [this] { SpeedButton1Click(); });
+    fw::onClick(this, ui_->SpeedButton2, [this] { SpeedButton2Click(); });
+    fw::onClick(this, ui_->SpeedButton3, [this] { SpeedButton3Click(); });
 }
 
 TFrmRelProjetos::~TFrmRelProjetos() = default;

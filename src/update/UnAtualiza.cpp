@@ -5,6 +5,7 @@
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
 #include "ui_UnAtualiza.h"
+#include "framework/ui/UserError.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -58,8 +59,8 @@ TFrmAtualiza::TFrmAtualiza(int versaoSistema, QWidget* parent)
         r.moveCenter(tela->availableGeometry().center());
         move(r.topLeft());
     }
-    connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BitBtn1Click(); }); });
-    connect(ui_->BbCancela, &QPushButton::clicked, this, [this] { fw::guarded(this, [this] { BbCancelaClick(); }); });
+    fw::onClick(this, ui_->BitBtn1, [this] { BitBtn1Click(); });
+    fw::onClick(this, ui_->BbCancela, [this] { BbCancelaClick(); });
 }
 
 TFrmAtualiza::~TFrmAtualiza() = default;

@@ -72,7 +72,8 @@ private slots:
         zel().setLocation(dbs->mainPath());
         zel().open();
         dtMod = std::make_unique<TDtMod>(*principal, dbs->researchPath());
-        acesso = std::make_unique<TFrmAcess>(*principal, *dtMod, *menu);
+        acesso = std::make_unique<TFrmAcess>(*principal, *dtMod);
+        menu->acompanhaEntrada(*acesso);
         dialogs = std::make_unique<DialogRecorder>();
         TestDatabases::exec(zel(), QStringLiteral("insert into setor (set_cod, set_sigla, set_desc) values "
                                                   "('1002', 'PROPESQ', 'Pró-Reitoria de Pesquisa')"));

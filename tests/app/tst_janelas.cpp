@@ -41,7 +41,7 @@ class TstJanelas : public QObject {
 
     std::unique_ptr<QWidget> abre(const QString& nome) {
         if (nome == QStringLiteral("acesso"))
-            return std::make_unique<TFrmAcess>(*principal, *mod, *menu);
+            return std::make_unique<TFrmAcess>(*principal, *mod);
         if (nome == QStringLiteral("alterar senha"))
             return std::make_unique<TFrmAlteraSenha>(*principal, *mod);
         if (nome == QStringLiteral("senha padrão"))

@@ -68,7 +68,6 @@ private slots:
         menu = std::make_unique<TFrmMenu>(*principal);
         menu->setCaminhoConfig(caminhoConfig());
         logins = 0;
-        qApp->setProperty("helpFile", QString()); // a help file read by an earlier case is not this one's
     }
     void cleanup() {
         calendario.reset();
@@ -220,7 +219,7 @@ private slots:
         entraComo(1, 1);
         QVERIFY(principal->DbZel.connected());
         QCOMPARE(principal->DbZel.location(), dbs->mainPath());
-        QCOMPARE(qApp->property("helpFile").toString(), QStringLiteral("ajuda.chm"));
+        QCOMPARE(principal->ArquivoAjuda, QStringLiteral("ajuda.chm"));
     }
 
     // The box keeps its words; the driver's reason goes with it, as the box's

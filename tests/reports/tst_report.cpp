@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include "framework/db/DbError.h"
+#include "framework/ui/UserError.h"
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>

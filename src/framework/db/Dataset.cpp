@@ -341,6 +341,15 @@ void Dataset::post() {
     emit currentChanged(current_);
 }
 
+void Dataset::postOrCancel() {
+    try {
+        post();
+    } catch (...) {
+        cancel();
+        throw;
+    }
+}
+
 void Dataset::cancel() {
     if (!isEditing())
         return;

@@ -66,6 +66,9 @@ public:
     virtual void edit();
     virtual void append();
     virtual void post();
+    // A post whose refusal also drops the edit: the row stays as stored, and
+    // the refusal goes on to the caller.
+    void postOrCancel();
     virtual void cancel();
     virtual void deleteRow();
 

@@ -1,6 +1,7 @@
 #include "SheetExport.h"
 
 #include "framework/db/DbError.h"
+#include "framework/ui/UserError.h"
 
 #include <QDir>
 #include <QFile>

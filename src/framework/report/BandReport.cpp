@@ -8,6 +8,7 @@
 #include "TextFit.h"
 #include "framework/db/Dataset.h"
 #include "framework/db/DbError.h"
+#include "framework/ui/UserError.h"
 
 #include <QCoreApplication>
 #include <QPainter>

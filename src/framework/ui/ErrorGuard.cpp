@@ -2,7 +2,10 @@
 
 #include "Dialogs.h"
 #include "framework/db/DbError.h"
+#include "UserError.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QString>
 #include <QStringList>
@@ -40,12 +43,18 @@ bool guarded(QWidget* parent, const std::function<void()>& handler) {
         handler();
         return true;
     } catch (const std::exception&) {
+        // A wait cursor the handler set went with it (WaitCursor).
         Dialogs::error(parent, currentErrorText());
     }
-    // A wait cursor set by the abandoned handler must not outlive it.
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
     return false;
+}
+
+void onClick(QWidget* owner, QAbstractButton* button, std::function<void()> handler) {
+    connectGuarded(owner, button, &QAbstractButton::clicked, std::move(handler));
+}
+
+void onTriggered(QWidget* owner, QAction* action, std::function<void()> handler) {
+    connectGuarded(owner, action, &QAction::triggered, std::move(handler));
 }
 
 void reportLater(const QString& text) {

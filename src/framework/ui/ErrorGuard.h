@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
+class QAction;
 class QString;
 
 namespace fw {
@@ -19,6 +21,10 @@ template <typename Sender, typename Signal>
 void connectGuarded(QWidget* owner, Sender* sender, Signal signal, std::function<void()> handler) {
     QObject::connect(sender, signal, owner, [owner, handler = std::move(handler)] { guarded(owner, handler); });
 }
+
+// The usual cases: a button's click, a menu action's trigger.
+void onClick(QWidget* owner, QAbstractButton* button, std::function<void()> handler);
+void onTriggered(QWidget* owner, QAction* action, std::function<void()> handler);
 
 // For code Qt calls while it paints, lays out or scrolls (models, grids,
 // controls following a dataset): runs the call and, when it throws, shows the

@@ -37,8 +37,7 @@ QString Help::manualPage(const QString& keyword) {
     return folder.filePath(QStringLiteral("index.html"));
 }
 
-void Help::show(QWidget* parent, const QString& keyword) {
-    const QString file = QCoreApplication::instance()->property("helpFile").toString();
+void Help::show(QWidget* parent, const QString& file, const QString& keyword) {
     if (file.isEmpty()) {
         const QString page = manualPage(keyword);
         if (page.isEmpty())

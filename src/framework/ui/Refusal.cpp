@@ -1,6 +1,7 @@
 #include "Refusal.h"
 
 #include "framework/db/DbError.h"
+#include "UserError.h"
 
 #include <QWidget>
 
