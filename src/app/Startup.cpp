@@ -14,7 +14,7 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QIcon>
+#include <QTimer>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -46,12 +46,10 @@ void encerraAPedido(int status) {
 void preparaAplicacao(QApplication& app) {
     app.setApplicationName(QStringLiteral("Varnel"));
     // No display name: the platform would append it to every window's caption.
-    // The installed desktop entry and icon, so the desktop shows the program's
-    // icon on its windows and in its task list.
+    // The installed desktop entry: the desktop takes the program's name and
+    // icon for its windows from it. (Loading the icon here would cost the
+    // start-up an icon-theme search, and Qt draws no SVG without a plugin.)
     QGuiApplication::setDesktopFileName(QStringLiteral("varnel"));
-    const QIcon icone = QIcon::fromTheme(QStringLiteral("varnel"));
-    if (!icone.isNull())
-        app.setWindowIcon(icone);
     // The staff read Brazilian dates and amounts whatever the machine's locale.
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     QLocale::setDefault(brasil);
@@ -88,19 +86,30 @@ int executaVarnel(QApplication& app) {
     TFrmMenu menu(principal);
     TFrmCalend calendario(&menu);
     menu.setCalendario(&calendario);
-    std::unique_ptr<TDtMod> dtMod;
-    try {
-        dtMod = std::make_unique<TDtMod>(principal, schema::localPesquisaPadrao());
-    } catch (const fw::DbError& e) {
-        // Without the research database the program does not start.
-        fw::Dialogs::error(nullptr, e.message());
-        return 1;
-    }
-    menu.setDtMod(dtMod.get());
-    TFrmAcess acesso(principal, *dtMod);
+    // The research database is not needed to show the sign-in: it is
+    // attached just after the sign-in shows, and without it the program
+    // does not go on.
+    TDtMod dtMod(principal, schema::localPesquisaPadrao(), nullptr, false);
+    menu.setDtMod(&dtMod);
+    TFrmAcess acesso(principal, dtMod);
     menu.acompanhaEntrada(acesso);
-    menu.setLogin([&acesso](TFrmMenu&) { fw::Dialogs::exec(&acesso); });
+    int semPesquisa = 0;
+    menu.setLogin([&acesso, &dtMod, &semPesquisa](TFrmMenu&) {
+        if (!dtMod.Dbprav.connected())
+            QTimer::singleShot(0, &acesso, [&acesso, &dtMod, &semPesquisa] {
+                try {
+                    dtMod.Dbprav.open();
+                } catch (const fw::DbError& e) {
+                    fw::Dialogs::error(&acesso, e.message());
+                    semPesquisa = 1;
+                    acesso.reject();
+                }
+            });
+        fw::Dialogs::exec(&acesso);
+    });
     menu.showMaximized();
     const int status = app.exec();
+    if (semPesquisa != 0)
+        return semPesquisa;
     return menu.statusSaida() != 0 ? menu.statusSaida() : status;
 }

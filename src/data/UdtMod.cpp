@@ -2,7 +2,7 @@
 
 #include "UdtmdPrinc.h"
 
-TDtMod::TDtMod(TDtMdPrincipal& principal, const QString& localPesquisa, QObject* parent)
+TDtMod::TDtMod(TDtMdPrincipal& principal, const QString& localPesquisa, QObject* parent, bool abrePesquisa)
     : QObject(parent),
       Dbprav(QStringLiteral("Dbprav")),
       QrConSetor(principal.DbZel),
@@ -29,7 +29,8 @@ TDtMod::TDtMod(TDtMdPrincipal& principal, const QString& localPesquisa, QObject*
     Dbprav.setLocation(localPesquisa);
     Dbprav.setUser(QString::fromLatin1(kUsuarioPesquisa));
     Dbprav.setPassword(QString::fromLatin1(kSenhaPesquisa));
-    Dbprav.open();
+    if (abrePesquisa)
+        Dbprav.open();
 }
 
 TDtMod::~TDtMod() = default;

@@ -17,8 +17,9 @@ public:
     static constexpr const char* kUsuarioPesquisa = "sysdba";
     static constexpr const char* kSenhaPesquisa = "mzp38K&51.";
 
-    // Opens the research connection at once; throws DbError when it cannot.
-    TDtMod(TDtMdPrincipal& principal, const QString& localPesquisa, QObject* parent = nullptr);
+    // Opens the research connection at once, unless told to leave it for
+    // later (Dbprav.open()); throws DbError when it cannot.
+    TDtMod(TDtMdPrincipal& principal, const QString& localPesquisa, QObject* parent = nullptr, bool abrePesquisa = true);
     ~TDtMod() override;
 
     fw::Connection Dbprav;
