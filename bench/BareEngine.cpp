@@ -117,6 +117,22 @@ int BareEngine::read(const std::vector<QVariant>& params, int maxRows, const QSt
                 std::memcpy(at + sizeof length, text.constData(), length);
                 break;
             }
+            case SQL_TEXT: {
+                const QByteArray text = params[i].toString().toLatin1();
+                const unsigned width = d->in->getLength(&d->status, i);
+                std::memset(at, ' ', width);
+                std::memcpy(at, text.constData(), std::min<size_t>(size_t(text.size()), width));
+                break;
+            }
+            case SQL_BLOB: {
+                const QByteArray text = params[i].toString().toLatin1();
+                ISC_QUAD id;
+                IBlob* blob = d->attachment->createBlob(&d->status, d->transaction, &id, 0, nullptr);
+                blob->putSegment(&d->status, unsigned(text.size()), text.constData());
+                blob->close(&d->status);
+                std::memcpy(at, &id, sizeof id);
+                break;
+            }
             default:
                 throw std::runtime_error("parameter type not handled by the bare engine");
             }
