@@ -124,7 +124,8 @@ private slots:
     }
 
     // Station A is half-way through its save (row applied, audit row and commit
-    // still to come) when station B saves a project of the same year and kind.
+    // still to come) when station B saves a project of the same year and kind:
+    // B takes the next number at once, and both end stored with their audit rows.
     void duasEstacoesMesmoAnoETipo() {
         if (!disponivel())
             return;
@@ -137,20 +138,16 @@ private slots:
         a.q().post();
         a.q().applyUpdates();
 
+        // B's save passes over the number A holds uncommitted, at once.
         b.ui()->BtnGravar->click();
-        QCOMPARE(dialogs->messages.size(), 1);
-        const QString erro = dialogs->messages[0].text;
-        QVERIFY2(erro.contains(QStringLiteral("lock conflict")) || erro.contains(QStringLiteral("PRIMARY")), qPrintable(erro));
-        QCOMPARE(b.q().state(), fw::Dataset::State::Insert); // B keeps what was typed
-        QCOMPARE(b.ui()->PROJ_DESC->toPlainText(), QStringLiteral("da estação B"));
+        QCOMPARE(dialogs->messages.size(), 0);
+        QCOMPARE(b.q().state(), fw::Dataset::State::Browse);
+        QCOMPARE(b.q().field(QStringLiteral("PROJ_NUM")).asInt(), 2);
 
         a.principal.GravaLog(QStringLiteral("I"), QStringLiteral("Projeto"), QStringLiteral("2010-1-2"), QStringLiteral("Projetos de "));
         a.principal.DbZel.commit();
         a.q().commitUpdates();
 
-        b.ui()->BtnGravar->click();
-        QCOMPARE(dialogs->messages.size(), 1);
-        QCOMPARE(b.q().field(QStringLiteral("PROJ_NUM")).asInt(), 2);
         auto c = dbs->station();
         fw::Query p(*c);
         p.sql().add(QStringLiteral("select proj_num, cast(proj_desc as varchar(40)) from projeto order by proj_num"));
