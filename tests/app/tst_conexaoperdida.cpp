@@ -48,6 +48,21 @@ class TstConexaoPerdida : public QObject {
         const Value id = TestDatabases::scalar(zel(), QStringLiteral("select current_connection from rdb$database"));
         TestDatabases::exec(*admin, QStringLiteral("delete from mon$attachments where mon$attachment_id = ?"), {id});
     }
+    // Research projects of the given codes, all coordinated by user 1000001.
+    void fontePesquisa(const QStringList& codigos) {
+        fw::Connection pesquisa(QStringLiteral("PESQ"));
+        pesquisa.setLocation(dbs->researchPath());
+        pesquisa.setUser(QStringLiteral("SYSDBA"));
+        pesquisa.open();
+        TestDatabases::exec(pesquisa, QStringLiteral("insert into recursos (rh_cod, rh_nome) values ('1000001', 'MARIA')"));
+        fw::Statement insere(pesquisa);
+        insere.prepare(QStringLiteral("insert into projpq (pq_cod, pq_coord, pq_dtini, pq_dtfim, pq_desc) "
+                                      "values (?, '1000001', '2010-01-01', '2012-12-31', 'X')"));
+        pesquisa.startTransaction();
+        for (const QString& codigo : codigos)
+            insere.execute({codigo});
+        pesquisa.commit();
+    }
     std::int64_t conta(const QString& sql) { return TestDatabases::scalar(*admin, sql).toInt64(); }
     QString erro() {
         QTest::qWait(20); // errors met while painting or scrolling are shown once the event is over
@@ -163,14 +178,7 @@ private slots:
             TDtMod mod(*principal, dbs->researchPath());
             principal->Nivel = 1;
             principal->Modulo = 2;
-            fw::Connection pesquisa(QStringLiteral("PESQ"));
-            pesquisa.setLocation(dbs->researchPath());
-            pesquisa.setUser(QStringLiteral("SYSDBA"));
-            pesquisa.open();
-            TestDatabases::exec(pesquisa, QStringLiteral("insert into recursos (rh_cod, rh_nome) values ('1000001', 'MARIA')"));
-            TestDatabases::exec(pesquisa, QStringLiteral("insert into projpq (pq_cod, pq_coord, pq_dtini, pq_dtfim, pq_desc) "
-                                                         "values ('20100001', '1000001', '2010-01-01', '2012-12-31', 'X')"));
-            pesquisa.close();
+            fontePesquisa({QStringLiteral("20100001")});
             derruba();
             fw::guarded(nullptr, [&] { ImportaProjetos::executa(*principal, mod, nullptr); });
             ++projetos;
@@ -198,20 +206,10 @@ private slots:
         TDtMod mod(*principal, dbs->researchPath());
         principal->Nivel = 1;
         principal->Modulo = 2;
-        {
-            fw::Connection pesquisa(QStringLiteral("PESQ"));
-            pesquisa.setLocation(dbs->researchPath());
-            pesquisa.setUser(QStringLiteral("SYSDBA"));
-            pesquisa.open();
-            TestDatabases::exec(pesquisa, QStringLiteral("insert into recursos (rh_cod, rh_nome) values ('1000001', 'MARIA')"));
-            fw::Statement insere(pesquisa);
-            insere.prepare(QStringLiteral("insert into projpq (pq_cod, pq_coord, pq_dtini, pq_dtfim, pq_desc) "
-                                          "values (?, '1000001', '2010-01-01', '2012-12-31', 'X')"));
-            pesquisa.startTransaction();
-            for (int i = 1; i <= kFonte; ++i)
-                insere.execute({QStringLiteral("2011%1").arg(i, 4, 10, QLatin1Char('0'))});
-            pesquisa.commit();
-        }
+        QStringList codigos;
+        for (int i = 1; i <= kFonte; ++i)
+            codigos << QStringLiteral("2011%1").arg(i, 4, 10, QLatin1Char('0'));
+        fontePesquisa(codigos);
         const QString importados = QStringLiteral("select count(*) from projeto where proj_codpesquisa is not null");
         // Once a batch is stored, the attachment is ended while the next one is open.
         bool loteGuardado = false;
