@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QStyle>
+#include <QTimer>
 
 TFrmAcess::TFrmAcess(TDtMdPrincipal& principal, TDtMod& dtMod, QWidget* parent)
     : fw::FixedDialog(parent), ui_(new Ui::TFrmAcess), principal_(principal), dtMod_(dtMod) {
@@ -40,6 +41,25 @@ TFrmAcess::~TFrmAcess() = default;
 void TFrmAcess::showEvent(QShowEvent* event) {
     fw::FixedDialog::showEvent(event);
     fw::guarded(this, [this] { FormActivate(); });
+    desenhoPendente_ = true;
+    // A window the platform never asks to draw (covered, minimised at once)
+    // still gets its databases.
+    QTimer::singleShot(kEsperaPeloDesenhoMs, this, [this] { avisaDesenhada(); });
+}
+
+bool TFrmAcess::event(QEvent* event) {
+    const bool tratado = fw::FixedDialog::event(event);
+    // Told after the paint has reached the screen, not from inside it.
+    if (event->type() == QEvent::Paint && desenhoPendente_)
+        QTimer::singleShot(0, this, [this] { avisaDesenhada(); });
+    return tratado;
+}
+
+void TFrmAcess::avisaDesenhada() {
+    if (!desenhoPendente_)
+        return;
+    desenhoPendente_ = false;
+    fw::guarded(this, [this] { emit desenhada(); });
 }
 
 bool TFrmAcess::eventFilter(QObject* watched, QEvent* event) {
@@ -48,8 +68,9 @@ bool TFrmAcess::eventFilter(QObject* watched, QEvent* event) {
     return fw::FixedDialog::eventFilter(watched, event);
 }
 
+// The users' table is opened by the first look-up: at the first showing the
+// main database is reached only once the window is drawn.
 void TFrmAcess::FormActivate() {
-    dtMod_.TblAcesso.open();
     ui_->EditLogin->setFocus();
     ui_->EditLogin->clear();
     ui_->EditSenha->clear();

@@ -18,6 +18,8 @@ class TFrmAcess : public fw::FixedDialog {
     Q_OBJECT
 public:
     static constexpr const char* kSenhaPadrao = "chave042";
+    // How long desenhada waits for a paint the platform may never ask for.
+    static constexpr int kEsperaPeloDesenhoMs = 300;
 
     TFrmAcess(TDtMdPrincipal& principal, TDtMod& dtMod, QWidget* parent = nullptr);
     ~TFrmAcess() override;
@@ -36,16 +38,23 @@ signals:
     void setorIdentificado(const QString& texto);
     void dataDoServidor(const QString& texto);
     void tituloDoModulo(const QString& titulo);
+    // Once after each showing, when the window has been drawn: what the
+    // sign-in needs but its drawing does not (the databases) is reached then,
+    // so the person sees the window without waiting for the engine.
+    void desenhada();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void abreCadastroSenha();
     void abreAtualizacao();
+    void avisaDesenhada();
 
     std::unique_ptr<Ui::TFrmAcess> ui_;
     TDtMdPrincipal& principal_;
     TDtMod& dtMod_;
+    bool desenhoPendente_ = false;
 };

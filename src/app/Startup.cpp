@@ -4,7 +4,6 @@
 #include "ConfigIni.h"
 #include "UMenu.h"
 #include "access/UAcess.h"
-#include "projects/UCalend.h"
 #include "data/Schema.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
@@ -84,29 +83,29 @@ int executaVarnel(QApplication& app) {
 
     TDtMdPrincipal principal;
     TFrmMenu menu(principal);
-    TFrmCalend calendario(&menu);
-    menu.setCalendario(&calendario);
-    // The research database is not needed to show the sign-in: it is
-    // attached just after the sign-in shows, and without it the program
-    // does not go on.
     TDtMod dtMod(principal, schema::localPesquisaPadrao(), nullptr, false);
     menu.setDtMod(&dtMod);
     TFrmAcess acesso(principal, dtMod);
     menu.acompanhaEntrada(acesso);
+    // Neither database is needed to show the sign-in: both are attached
+    // once it is drawn, and without either the program does not go on.
     int semPesquisa = 0;
-    menu.setLogin([&acesso, &dtMod, &semPesquisa](TFrmMenu&) {
-        if (!dtMod.Dbprav.connected())
-            QTimer::singleShot(0, &acesso, [&acesso, &dtMod, &semPesquisa] {
-                try {
-                    dtMod.Dbprav.open();
-                } catch (const fw::DbError& e) {
-                    fw::Dialogs::error(&acesso, e.message());
-                    semPesquisa = 1;
-                    acesso.reject();
-                }
-            });
-        fw::Dialogs::exec(&acesso);
+    QObject::connect(&acesso, &TFrmAcess::desenhada, &acesso, [&menu, &acesso, &dtMod, &semPesquisa] {
+        if (!menu.abreBanco()) {
+            acesso.reject();
+            return;
+        }
+        if (dtMod.Dbprav.connected())
+            return;
+        try {
+            dtMod.Dbprav.open();
+        } catch (const fw::DbError& e) {
+            fw::Dialogs::error(&acesso, e.message());
+            semPesquisa = 1;
+            acesso.reject();
+        }
     });
+    menu.setLogin([&acesso](TFrmMenu&) { fw::Dialogs::exec(&acesso); }, TFrmMenu::Conexao::PelaEntrada);
     menu.showMaximized();
     const int status = app.exec();
     if (semPesquisa != 0)

@@ -10,6 +10,7 @@
 #include "data/UdtmdPrinc.h"
 #include "import/ImportaProjetos.h"
 #include "projects/UCadProjeto.h"
+#include "projects/UCalend.h"
 #include "projects/UConProjetos.h"
 #include "reports/UResumo.h"
 #include "reports/uFrmRelProjetos.h"
@@ -45,6 +46,14 @@ TFrmMenu::TFrmMenu(TDtMdPrincipal& principal, QWidget* parent)
 }
 
 TFrmMenu::~TFrmMenu() = default;
+
+TFrmCalend& TFrmMenu::calendario() {
+    if (!calendario_) {
+        calendarioProprio_ = std::make_unique<TFrmCalend>(this);
+        calendario_ = calendarioProprio_.get();
+    }
+    return *calendario_;
+}
 
 void TFrmMenu::acompanhaEntrada(TFrmAcess& acesso) {
     connect(&acesso, &TFrmAcess::usuarioIdentificado, lbUsuario(), &QLabel::setText);
@@ -107,25 +116,8 @@ void TFrmMenu::FormActivate() {
         principal_.ArquivoAjuda = config.arquivoHelp;
 
     if (!principal_.DbZel.connected()) {
-        principal_.DbZel.close();
-        if (!config.servidor.isEmpty()) {
-            principal_.DbZel.setLocation(config.servidor);
-            principal_.DbZel.setUser(QString::fromLatin1(TDtMdPrincipal::kUsuario));
-            principal_.DbZel.setPassword(ConfigIni::senhaPara(config.servidor));
-        }
-        try {
-            principal_.DbZel.open();
-        } catch (const fw::DbError& e) {
-            const QString texto = QStringLiteral("Erro durante a abertura do Banco de Dados.");
-            // The driver's reason is what lets someone fix the location, the file or the server.
-            qCritical().noquote() << texto << e.message();
-            fw::Dialogs::message(this, {QStringLiteral("Atenção"), texto, fw::Dialogs::Icon::Error, fw::Dialogs::Buttons::Ok,
-                                        fw::Dialogs::Result::Ok, e.message()});
-            statusSaida_ = 1;
-            terminando_ = true;
-            close();
+        if (conexao_ == Conexao::AntesDaEntrada && !abreBanco())
             return;
-        }
         MostraLogin();
         if (terminando_)
             return;
@@ -135,6 +127,33 @@ void TFrmMenu::FormActivate() {
                        ui_->consulta, ui_->Sair2, ui_->Help1->menuAction()})
         a->setEnabled(true);
     ui_->Help1->setEnabled(true);
+}
+
+bool TFrmMenu::abreBanco() {
+    if (principal_.DbZel.connected())
+        return true;
+    const ConfigIni config = ConfigIni::ler(caminhoConfig_);
+    principal_.DbZel.close();
+    if (!config.servidor.isEmpty()) {
+        principal_.DbZel.setLocation(config.servidor);
+        principal_.DbZel.setUser(QString::fromLatin1(TDtMdPrincipal::kUsuario));
+        principal_.DbZel.setPassword(ConfigIni::senhaPara(config.servidor));
+    }
+    try {
+        principal_.DbZel.open();
+    } catch (const fw::DbError& e) {
+        const QString texto = QStringLiteral("Erro durante a abertura do Banco de Dados.");
+        // The driver's reason is what lets someone fix the location, the file or the server.
+        qCritical().noquote() << texto << e.message();
+        QWidget* sobre = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+        fw::Dialogs::message(sobre, {QStringLiteral("Atenção"), texto, fw::Dialogs::Icon::Error, fw::Dialogs::Buttons::Ok,
+                                     fw::Dialogs::Result::Ok, e.message()});
+        statusSaida_ = 1;
+        terminando_ = true;
+        close();
+        return false;
+    }
+    return true;
 }
 
 void TFrmMenu::MostraLogin() {
@@ -192,7 +211,7 @@ void TFrmMenu::abreCadastro(int tipo) {
         throw fw::UserError(QString::fromUtf8(schema::kSemPermissao));
     principal_.SoConsulta = false;
     principal_.TipoProjeto = tipo;
-    TFrmCadProjeto cadastro(principal_, *calendario_);
+    TFrmCadProjeto cadastro(principal_, calendario());
     cadastro.setWindowTitle(cadastro.windowTitle() + QStringLiteral("   -   ") + dtMod_->DescricaoSetor(principal_.Setor));
     fw::Dialogs::exec(&cadastro);
 }

@@ -24,14 +24,27 @@ public:
 
     // The secondary module is created after this window; it is handed over then.
     void setDtMod(TDtMod* dtMod) { dtMod_ = dtMod; }
-    // The one calendar of the run, created at start-up after this window.
+    // The one calendar of the run: the one handed over, otherwise one made
+    // the first time a window asks for it (not before the sign-in shows).
     void setCalendario(TFrmCalend* calendario) { calendario_ = calendario; }
+    TFrmCalend& calendario();
 
     // Where Config.ini is read from (ConfigIni::caminhoPadrao() unless told otherwise).
     void setCaminhoConfig(const QString& caminho) { caminhoConfig_ = caminho; }
 
+    // When the first activation reaches the main database: before it runs
+    // the sign-in, or left to the sign-in, which calls abreBanco once its
+    // window is drawn (the program's own start-up: the person sees the
+    // window at once, not after the engine has attached the database).
+    enum class Conexao { AntesDaEntrada, PelaEntrada };
     // The sign-in run by MostraLogin: it sets LoginOk and fills the labels.
-    void setLogin(std::function<void(TFrmMenu&)> login) { login_ = std::move(login); }
+    void setLogin(std::function<void(TFrmMenu&)> login, Conexao conexao = Conexao::AntesDaEntrada) {
+        login_ = std::move(login);
+        conexao_ = conexao;
+    }
+    // Attaches the main database where Config.ini says, or the built-in
+    // place. When it fails: the error box, status 1, and the window closes.
+    bool abreBanco();
 
     // A user may open a project kind at level 1 or less, or when it is the user's module.
     static bool PodeAbrirTipo(int nivel, int modulo, int tipo);
@@ -77,8 +90,10 @@ private:
     TDtMdPrincipal& principal_;
     TDtMod* dtMod_ = nullptr;
     TFrmCalend* calendario_ = nullptr;
+    std::unique_ptr<TFrmCalend> calendarioProprio_;
     QString caminhoConfig_;
     std::function<void(TFrmMenu&)> login_;
+    Conexao conexao_ = Conexao::AntesDaEntrada;
     bool ativando_ = false;
     bool terminando_ = false;
     int statusSaida_ = 0;

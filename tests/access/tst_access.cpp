@@ -95,6 +95,20 @@ private slots:
         dbs.reset();
     }
 
+    // The databases are reached once the window is drawn: told once per
+    // showing, whether the platform asks for a paint or not.
+    void desenhadaUmaVezPorExibicao() {
+        acesso->hide();
+        QSignalSpy desenhada(acesso.get(), &TFrmAcess::desenhada);
+        for (int vez = 1; vez <= 2; ++vez) {
+            acesso->show();
+            QTRY_COMPARE(desenhada.count(), vez);
+            QTest::qWait(TFrmAcess::kEsperaPeloDesenhoMs + 100);
+            QCOMPARE(desenhada.count(), vez);
+            acesso->hide();
+        }
+    }
+
     void recusas_data() {
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("senha");

@@ -354,6 +354,44 @@ private slots:
         QVERIFY(ajuda->browser()->toPlainText().contains(QStringLiteral("Cadastro de projetos")));
     }
 
+    // At start-up the sign-in shows first and reaches the main database once
+    // drawn: the menu does not attach it before; a database that will not
+    // open gives the same box and status over the sign-in, and nothing of
+    // the sign-in goes on.
+    void bancoAbertoPelaEntrada_data() {
+        QTest::addColumn<bool>("abre");
+        QTest::newRow("database there") << true;
+        QTest::newRow("database missing") << false;
+    }
+    void bancoAbertoPelaEntrada() {
+        QFETCH(bool, abre);
+        if (!abre)
+            escreveConfig(QStringLiteral("[CONEXÃO]\nServidor=%1\n").arg(pasta.filePath(QStringLiteral("nao-ha.fdb"))).toUtf8());
+        DialogRecorder dialogs;
+        bool conectadoAoMostrar = true;
+        menu->setLogin(
+            [&](TFrmMenu& m) {
+                ++logins;
+                conectadoAoMostrar = principal->DbZel.connected();
+                if (m.abreBanco())
+                    principal->LoginOk = true;
+            },
+            TFrmMenu::Conexao::PelaEntrada);
+        menu->show();
+        if (!abre)
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Erro durante a abertura do Banco de Dados\\.")));
+        menu->FormActivate();
+        QCOMPARE(logins, 1);
+        QVERIFY(!conectadoAoMostrar);
+        QCOMPARE(principal->DbZel.connected(), abre);
+        QCOMPARE(menu->isVisible(), abre);
+        QCOMPARE(menu->terminando(), !abre);
+        QCOMPARE(menu->statusSaida(), abre ? 0 : 1);
+        QCOMPARE(dialogs.messages.size(), abre ? 0 : 1);
+        if (!abre)
+            QCOMPARE(dialogs.messages[0].text, QStringLiteral("Erro durante a abertura do Banco de Dados."));
+    }
+
     void loginSemSucessoFechaAJanela() {
         menu->show();
         menu->setLogin([this](TFrmMenu&) { ++logins; });
