@@ -156,6 +156,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The summary's chart module sits beside the program in the build folder.
+    if (qEnvironmentVariableIsEmpty("VARNEL_MODULES"))
+        qputenv("VARNEL_MODULES", QFile::encodeName(QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."))));
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Times Varnel's windows on generated registries."));

@@ -15,11 +15,8 @@
 #include "framework/ui/WaitCursor.h"
 #include "framework/ui/UserError.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
+#include "GraficoBarras.h"
+
 #include <QCheckBox>
 #include <QDate>
 #include <QHBoxLayout>
@@ -31,7 +28,6 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,13 +135,21 @@ TFrmResumo::TFrmResumo(TDtMdPrincipal& principal, QWidget* parent) : QDialog(par
     tabela_->setObjectName(QStringLiteral("tabela"));
     tabela_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabela_->verticalHeader()->hide();
-    grafico_ = new QChartView(this);
-    grafico_->setRenderHint(QPainter::Antialiasing);
-    grafico_->setMinimumHeight(260);
-
     auto* partes = new QSplitter(Qt::Vertical, this);
     partes->addWidget(tabela_);
-    partes->addWidget(grafico_);
+    QString semGrafico;
+    grafico_ = GraficoBarras::cria(this, &semGrafico);
+    if (grafico_) {
+        grafico_->widget()->setMinimumHeight(260);
+        partes->addWidget(grafico_->widget());
+    } else {
+        // The table, the print and the export work without the chart.
+        auto* aviso = new QLabel(QStringLiteral("Gráfico indisponível. ") + semGrafico, this);
+        aviso->setObjectName(QStringLiteral("semGrafico"));
+        aviso->setWordWrap(true);
+        aviso->setAlignment(Qt::AlignCenter);
+        partes->addWidget(aviso);
+    }
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -196,40 +200,22 @@ void TFrmResumo::consulta() {
     tabela_->resizeColumnsToContents();
 
     // The chart: projects per year, a bar per kind.
-    QMap<int, QMap<int, qint64>> porAno; // year -> kind -> projects
-    for (const Linha& l : linhas_)
-        porAno[l.ano][l.tipo] += l.projetos;
-    auto* serie = new QBarSeries;
-    qint64 maior = 0;
-    for (int tipo : tiposDoUsuario(principal_)) {
-        auto* barras = new QBarSet(schema::nomeTipo(tipo));
-        for (auto it = porAno.cbegin(); it != porAno.cend(); ++it) {
-            const qint64 n = it.value().value(tipo);
-            *barras << double(n);
-            maior = std::max(maior, n);
+    if (grafico_) {
+        QMap<int, QMap<int, qint64>> porAno; // year -> kind -> projects
+        for (const Linha& l : linhas_)
+            porAno[l.ano][l.tipo] += l.projetos;
+        QStringList anos;
+        for (auto it = porAno.cbegin(); it != porAno.cend(); ++it)
+            anos << QString::number(it.key());
+        std::vector<GraficoBarras::Serie> series;
+        for (int tipo : tiposDoUsuario(principal_)) {
+            GraficoBarras::Serie serie{schema::nomeTipo(tipo), {}};
+            for (auto it = porAno.cbegin(); it != porAno.cend(); ++it)
+                serie.valores.push_back(double(it.value().value(tipo)));
+            series.push_back(std::move(serie));
         }
-        serie->append(barras);
+        grafico_->mostra(QStringLiteral("Projetos por ano e tipo"), anos, series);
     }
-    auto* grafico = new QChart;
-    grafico->addSeries(serie);
-    grafico->setTitle(QStringLiteral("Projetos por ano e tipo"));
-    auto* anos = new QBarCategoryAxis;
-    for (auto it = porAno.cbegin(); it != porAno.cend(); ++it)
-        anos->append(QString::number(it.key()));
-    grafico->addAxis(anos, Qt::AlignBottom);
-    serie->attachAxis(anos);
-    auto* eixo = new QValueAxis;
-    eixo->setRange(0, double(std::max<qint64>(maior, 1)));
-    eixo->applyNiceNumbers(); // whole steps, so no label repeats
-    if (eixo->max() <= 5)
-        eixo->setTickCount(int(eixo->max()) + 1);
-    eixo->setLabelFormat(QStringLiteral("%.0f"));
-    grafico->addAxis(eixo, Qt::AlignLeft);
-    serie->attachAxis(eixo);
-    grafico->legend()->setAlignment(Qt::AlignBottom);
-    QChart* antigo = grafico_->chart();
-    grafico_->setChart(grafico);
-    delete antigo;
     if (linhas_.empty())
         fw::Dialogs::notice(this, QStringLiteral("Não foi encontrado nenhum dado!"));
 }

@@ -12,7 +12,7 @@ namespace fw {
 class Decimal;
 class Query;
 }
-QT_FORWARD_DECLARE_CLASS(QChartView)
+class GraficoBarras;
 
 // "Resumo": how many projects and how much in value per year and kind (and
 // per sector of the coordinator, when asked), for the kinds the user may
@@ -54,6 +54,6 @@ private:
     QSpinBox* ate_;
     QCheckBox* porSetor_;
     QTableWidget* tabela_;
-    QChartView* grafico_;
+    GraficoBarras* grafico_; // null when the chart module is missing
     std::vector<Linha> linhas_;
 };

@@ -9,6 +9,8 @@
 #include "data/Schema.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/db/Connection.h"
+#include "framework/platform/LoadableModule.h"
+#include "reports/GraficoBarras.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,48 @@ class TstInstalacao : public QObject {
     QTemporaryDir raiz;
 
 private slots:
+    // A module is taken from the first folder that holds it; one missing or
+    // broken is a reason to show, never a crash.
+    void modulos_data() {
+        QTest::addColumn<QString>("pastas"); // "e": an empty folder, "m": the build's, "x": a file that is no module
+        QTest::addColumn<bool>("achado");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("first folder without it") << "e,m" << true << "";
+        QTest::newRow("in none") << "e" << false << "não foi encontrado em";
+        QTest::newRow("not a library") << "x,m" << false << "não pôde ser carregado";
+    }
+    void modulos() {
+        QFETCH(QString, pastas);
+        QFETCH(bool, achado);
+        QFETCH(QString, motivo);
+        const QString nome = QString::fromLatin1(GraficoBarras::kModulo);
+        QVERIFY(QDir(raiz.path()).mkpath(QStringLiteral("vazia")));
+        QVERIFY(QDir(raiz.path()).mkpath(QStringLiteral("quebrada")));
+        QVERIFY(escreve(raiz.filePath(QStringLiteral("quebrada/lib%1.so").arg(nome)), "não é uma biblioteca"));
+        QStringList lista;
+        for (const QString& p : pastas.split(QLatin1Char(',')))
+            lista << (p == QLatin1String("e")   ? raiz.filePath(QStringLiteral("vazia"))
+                      : p == QLatin1String("x") ? raiz.filePath(QStringLiteral("quebrada"))
+                                                : qEnvironmentVariable("VARNEL_MODULES"));
+        QString erro;
+        const QFunctionPointer f = fw::LoadableModule::resolve(nome, GraficoBarras::kFabrica, lista, &erro);
+        QCOMPARE(f != nullptr, achado);
+        QVERIFY2(erro.contains(motivo), qPrintable(erro));
+    }
+
+    // Looked for where the environment says, beside the executable, then
+    // where an installed program keeps its modules.
+    void pastasDosModulos() {
+        const QByteArray antes = qgetenv("VARNEL_MODULES");
+        qputenv("VARNEL_MODULES", "/opt/modulos");
+        const QStringList pastas = fw::LoadableModule::folders();
+        qputenv("VARNEL_MODULES", antes);
+        QCOMPARE(pastas.value(0), QStringLiteral("/opt/modulos"));
+        QCOMPARE(pastas.value(1), QCoreApplication::applicationDirPath());
+        QVERIFY2(pastas.value(2).endsWith(QLatin1String("/varnel/modules")) && pastas.value(2).contains(QLatin1String("/lib")),
+                 qPrintable(pastas.value(2)));
+    }
+
     // Folders a, b and c stand for the executable's, the user's and the machine's.
     void configIniEscolhido_data() {
         QTest::addColumn<QString>("comArquivo");

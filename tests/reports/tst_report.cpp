@@ -820,6 +820,7 @@ private slots:
         resumo.anoAte()->setValue(2011);
         resumo.consulta();
         QCOMPARE(resumo.findChild<QTableWidget*>(QStringLiteral("tabela"))->rowCount(), 3);
+        QVERIFY(resumo.findChild<QWidget*>(QStringLiteral("grafico"))); // the chart module loaded
         QTemporaryDir dir;
         resumo.exportaPara(dir.filePath(QStringLiteral("resumo.csv")));
         QFile f(dir.filePath(QStringLiteral("resumo.csv")));

@@ -4,14 +4,31 @@
 
 #include "DbError.h"
 
+#include <QLibrary>
 #include <QStringList>
 
 namespace fw::fb {
 
 using namespace Firebird;
 
+namespace {
+
+// The client library (and the engine it brings for a local file) is loaded
+// when a database is first used, not when the program starts: the first
+// window shows without waiting for it.
+IMaster* loadMaster() {
+    static QLibrary library(QStringLiteral("fbclient"), 2);
+    using GetMaster = IMaster* (*)();
+    const auto get = reinterpret_cast<GetMaster>(library.resolve("fb_get_master_interface"));
+    if (!get)
+        throw DbError(QStringLiteral("A biblioteca cliente do Firebird não pôde ser carregada: %1").arg(library.errorString()));
+    return get();
+}
+
+} // namespace
+
 IMaster* master() {
-    static IMaster* m = fb_get_master_interface();
+    static IMaster* m = loadMaster();
     return m;
 }
 

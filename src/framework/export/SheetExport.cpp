@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QLocale>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -83,46 +84,94 @@ private:
     locale_t before_;
 };
 
+// libxlsxwriter is loaded when a workbook is first written, not when the
+// program starts: most sessions never export one.
+// The functions used, listed once: each is a member, resolved by name.
+#define VARNEL_XLSX_FUNCTIONS(X) \
+    X(workbook_new_opt) \
+    X(workbook_add_worksheet) \
+    X(workbook_add_format) \
+    X(workbook_close) \
+    X(format_set_bold) \
+    X(format_set_num_format) \
+    X(format_set_text_wrap) \
+    X(format_set_align) \
+    X(worksheet_set_column) \
+    X(worksheet_write_string) \
+    X(worksheet_freeze_panes) \
+    X(worksheet_autofilter) \
+    X(worksheet_write_datetime) \
+    X(worksheet_write_number) \
+    X(lxw_strerror)
+
+struct XlsxWriter {
+#define VARNEL_XLSX_MEMBER(name) decltype(&::name) name = nullptr;
+    VARNEL_XLSX_FUNCTIONS(VARNEL_XLSX_MEMBER)
+#undef VARNEL_XLSX_MEMBER
+};
+
+template <typename F> void resolve(QLibrary& library, const char* name, F& function, bool& missing) {
+    function = reinterpret_cast<F>(library.resolve(name));
+    missing = missing || !function;
+}
+
+const XlsxWriter& xlsxWriter(const QString& path) {
+    static QLibrary library(QStringLiteral("xlsxwriter"), 4);
+    static XlsxWriter api;
+    static bool loaded = false;
+    if (!loaded) {
+        bool missing = false;
+#define VARNEL_XLSX_RESOLVE(name) resolve(library, #name, api.name, missing);
+        VARNEL_XLSX_FUNCTIONS(VARNEL_XLSX_RESOLVE)
+#undef VARNEL_XLSX_RESOLVE
+        if (missing)
+            throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1! (%2)").arg(path, library.errorString()));
+        loaded = true;
+    }
+    return api;
+}
+
 // libxlsxwriter reports by code; the file is then unusable.
-void check(lxw_error e, const QString& path) {
+void check(const XlsxWriter& x, lxw_error e, const QString& path) {
     if (e != LXW_NO_ERROR)
         throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1! (%2)")
-                            .arg(path, QString::fromUtf8(lxw_strerror(e))));
+                            .arg(path, QString::fromUtf8(x.lxw_strerror(e))));
 }
 
 bool writeXlsx(const QString& tempPath, const QString& path, const std::vector<SheetExport::Column>& columns, int rows,
                const SheetExport::RowAt& rowAt, const SheetExport::Progress& progress) {
+    const XlsxWriter& x = xlsxWriter(path);
     const CNumbers cNumbers;
     // Rows go to the file as they come instead of being held for the end.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     const QByteArray file = QFile::encodeName(tempPath);
-    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
+    lxw_workbook* book = x.workbook_new_opt(file.constData(), &options);
     if (!book)
         throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(path));
     bool done = false;
     try {
-        lxw_worksheet* sheet = workbook_add_worksheet(book, "Planilha1");
-        lxw_format* heading = workbook_add_format(book);
-        format_set_bold(heading);
-        lxw_format* date = workbook_add_format(book);
-        format_set_num_format(date, "dd/mm/yyyy");
-        lxw_format* moment = workbook_add_format(book);
-        format_set_num_format(moment, "dd/mm/yyyy hh:mm:ss");
-        lxw_format* money = workbook_add_format(book);
-        format_set_num_format(money, "\"R$\" #,##0.00");
-        lxw_format* wrapped = workbook_add_format(book);
-        format_set_text_wrap(wrapped);
-        format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
+        lxw_worksheet* sheet = x.workbook_add_worksheet(book, "Planilha1");
+        lxw_format* heading = x.workbook_add_format(book);
+        x.format_set_bold(heading);
+        lxw_format* date = x.workbook_add_format(book);
+        x.format_set_num_format(date, "dd/mm/yyyy");
+        lxw_format* moment = x.workbook_add_format(book);
+        x.format_set_num_format(moment, "dd/mm/yyyy hh:mm:ss");
+        lxw_format* money = x.workbook_add_format(book);
+        x.format_set_num_format(money, "\"R$\" #,##0.00");
+        lxw_format* wrapped = x.workbook_add_format(book);
+        x.format_set_text_wrap(wrapped);
+        x.format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
 
         for (size_t c = 0; c < columns.size(); ++c) {
-            check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::min(columns[c].widthChars, 80) + 2, nullptr),
+            check(x, x.worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::min(columns[c].widthChars, 80) + 2, nullptr),
                   path);
-            check(worksheet_write_string(sheet, 0, lxw_col_t(c), columns[c].title.toUtf8().constData(), heading), path);
+            check(x, x.worksheet_write_string(sheet, 0, lxw_col_t(c), columns[c].title.toUtf8().constData(), heading), path);
         }
-        worksheet_freeze_panes(sheet, 1, 0);
+        x.worksheet_freeze_panes(sheet, 1, 0);
         if (!columns.empty())
-            check(worksheet_autofilter(sheet, 0, 0, lxw_row_t(std::max(rows, 1)), lxw_col_t(columns.size() - 1)), path);
+            check(x, x.worksheet_autofilter(sheet, 0, 0, lxw_row_t(std::max(rows, 1)), lxw_col_t(columns.size() - 1)), path);
 
         done = true;
         for (int r = 0; r < rows; ++r) {
@@ -146,26 +195,26 @@ bool writeXlsx(const QString& tempPath, const QString& path, const std::vector<S
                                     d.time.isValid() ? d.time.minute() : 0,
                                     d.time.isValid() ? d.time.second() + d.time.msec() / 1000.0 : 0};
                     const bool whole = !d.time.isValid() || d.time == QTime(0, 0);
-                    check(worksheet_write_datetime(sheet, row, col, &dt, whole ? date : moment), path);
+                    check(x, x.worksheet_write_datetime(sheet, row, col, &dt, whole ? date : moment), path);
                 } else if (v.holds<Decimal>()) {
                     // A spreadsheet keeps binary numbers: the nearest one to the exact amount.
                     const double n = v.get<Decimal>().toString().toDouble();
-                    check(worksheet_write_number(sheet, row, col, n, k.scale == 2 ? money : nullptr), path);
+                    check(x, x.worksheet_write_number(sheet, row, col, n, k.scale == 2 ? money : nullptr), path);
                 } else if (isWhole(k.type)) {
-                    check(worksheet_write_number(sheet, row, col, double(v.toInt64()), nullptr), path);
+                    check(x, x.worksheet_write_number(sheet, row, col, double(v.toInt64()), nullptr), path);
                 } else {
                     const QString s = v.toString();
-                    check(worksheet_write_string(sheet, row, col, s.toUtf8().constData(),
+                    check(x, x.worksheet_write_string(sheet, row, col, s.toUtf8().constData(),
                                                  s.contains(QLatin1Char('\n')) ? wrapped : nullptr),
                           path);
                 }
             }
         }
     } catch (...) {
-        workbook_close(book);
+        x.workbook_close(book);
         throw;
     }
-    check(workbook_close(book), path);
+    check(x, x.workbook_close(book), path);
     return done;
 }
 
