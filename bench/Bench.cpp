@@ -27,6 +27,7 @@
 #include "ui_uFrmRelProjetos.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -311,7 +312,29 @@ Bench::Result Bench::cadOpen() {
             return ms;
         },
         floorOf(prog.zel(), kCadastro, {kTipo}, 1, QStringLiteral("PROJ_DESC"), Blobs::First));
-    return result(t);
+    // What Qt alone takes for this form: the same .ui made, shown and
+    // painted with no data, nothing of the window's own code.
+    std::vector<double> form;
+    for (int i = 0; i <= runs_; ++i) {
+        QElapsedTimer c;
+        c.start();
+        QDialog d;
+        Ui::TFrmCadProjeto ui;
+        ui.setupUi(&d);
+        d.show();
+        settle();
+        const double ms = msSince(c);
+        d.hide();
+        if (i > 0)
+            form.push_back(ms);
+    }
+    const double formMs = median(form);
+    Result r = result(t);
+    r.note = QStringLiteral("the form alone (its .ui made, shown and painted, no data) %1 ms; "
+                            "window / (form alone + bare) = %2")
+                 .arg(formMs, 0, 'f', 2)
+                 .arg(r.medianMs / (formMs + r.bareMs), 0, 'f', 2);
+    return r;
 }
 
 // The same without making the window: its activation reopens the query.

@@ -13,8 +13,8 @@ namespace fw {
 
 namespace {
 
-// A small calendar page for the drop-down button.
-QIcon calendarIcon() {
+// A small calendar page for the drop-down button, drawn once per process.
+QIcon drawCalendarIcon() {
     QPixmap p(16, 16);
     p.fill(Qt::transparent);
     QPainter g(&p);
@@ -26,6 +26,11 @@ QIcon calendarIcon() {
         for (int x = 3; x <= 12; x += 3)
             g.fillRect(x, y, 2, 1, QColor(60, 60, 60));
     return QIcon(p);
+}
+
+QIcon calendarIcon() {
+    static const QIcon icon = drawCalendarIcon();
+    return icon;
 }
 
 } // namespace
