@@ -3,8 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QLibrary>
+#include <map>
+#include <memory>
 
 #ifndef VARNEL_MODULES_FROM_BIN
 #define VARNEL_MODULES_FROM_BIN "../lib/varnel/modules"
@@ -24,16 +25,17 @@ QStringList LoadableModule::folders() {
 
 QFunctionPointer LoadableModule::resolve(const QString& name, const char* function, const QStringList& folders,
                                          QString* error) {
-    // Never unloaded: the windows made by a module run its code until the end.
-    static QHash<QString, QLibrary*> loaded;
+    // Never unloaded (a QLibrary going away leaves its library loaded): the
+    // windows made by a module run its code until the end.
+    static std::map<QString, std::unique_ptr<QLibrary>> loaded;
     const QString file = QStringLiteral("lib%1.so").arg(name);
     for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(file);
         if (!QFileInfo::exists(path))
             continue;
-        QLibrary*& library = loaded[path];
+        std::unique_ptr<QLibrary>& library = loaded[path];
         if (!library)
-            library = new QLibrary(path);
+            library = std::make_unique<QLibrary>(path);
         if (const QFunctionPointer f = library->resolve(function))
             return f;
         if (error)
