@@ -314,21 +314,19 @@ Bench::Result Bench::cadOpen() {
         floorOf(prog.zel(), kCadastro, {kTipo}, 1, QStringLiteral("PROJ_DESC"), Blobs::First));
     // What Qt alone takes for this form: the same .ui made, shown and
     // painted with no data, nothing of the window's own code.
-    std::vector<double> form;
-    for (int i = 0; i <= runs_; ++i) {
-        QElapsedTimer c;
-        c.start();
-        QDialog d;
-        Ui::TFrmCadProjeto ui;
-        ui.setupUi(&d);
-        d.show();
-        settle();
-        const double ms = msSince(c);
-        d.hide();
-        if (i > 0)
-            form.push_back(ms);
-    }
-    const double formMs = median(form);
+    const Timing form = repeat(
+        [] {
+            QElapsedTimer c;
+            c.start();
+            QDialog d;
+            Ui::TFrmCadProjeto ui;
+            ui.setupUi(&d);
+            d.show();
+            settle();
+            return msSince(c);
+        },
+        Floor{});
+    const double formMs = median(form.window);
     Result r = result(t);
     r.note = QStringLiteral("the form alone (its .ui made, shown and painted, no data) %1 ms; "
                             "window / (form alone + bare) = %2")
