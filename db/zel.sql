@@ -34,6 +34,14 @@ CREATE TABLE PROJETO (
 /* The import looks each research code up before taking a project over. */
 CREATE INDEX IX_PROJETO_CODPESQUISA ON PROJETO (PROJ_CODPESQUISA);
 
+/* A research project is taken over once, whatever the stations importing at
+   the same moment: a second row with the same code is refused, even while
+   the first is not committed. Projects without a code (null or blank, as
+   either system may leave it) are not bound by it.
+   db/upgrade-codigo-pesquisa.sql adds it to a database made before it. */
+CREATE UNIQUE INDEX UX_PROJETO_CODPESQUISA ON PROJETO
+    COMPUTED BY (NULLIF(TRIM(PROJ_CODPESQUISA), ''));
+
 /* The next number of a year and kind is the highest one plus 1: this index
    gives the highest at once, where the primary key (year, number, kind)
    would read the whole year. db/upgrade-indexes.sql adds both indexes to a

@@ -1,5 +1,7 @@
 #include "UdtmdPrinc.h"
 
+#include "GravacaoProjetos.h"
+#include "NumeroLivre.h"
 #include "Schema.h"
 #include "framework/db/DbError.h"
 #include "framework/text/Windows1252.h"
@@ -16,7 +18,8 @@ TDtMdPrincipal::TDtMdPrincipal(QObject* parent)
       QrConcoordenador(DbZel),
       QrNextReg(DbZel),
       QrConProjetos(DbZel),
-      QrRelProjetos(DbZel) {
+      QrRelProjetos(DbZel),
+      gravacao_(std::make_unique<GravacaoProjetos>(*this)) {
     setObjectName(QStringLiteral("DtMdPrincipal"));
     DbZel.setLocation(schema::localPrincipalPadrao());
     DbZel.setUser(QString::fromLatin1(kUsuario));
@@ -98,52 +101,65 @@ int TDtMdPrincipal::ProximoNumero(int ano, int tipo, int acimaDe) {
     return std::max(maior, acimaDe) + 1;
 }
 
-void TDtMdPrincipal::GravaLog(const QString& Tipo, const QString& Tabela, const QString& Chave, const QString& Obs) {
+TDtMdPrincipal::RegistroLog TDtMdPrincipal::GravaLog(const QString& Tipo, const QString& Tabela, const QString& Chave,
+                                                    const QString& Obs) {
     const QDateTime momento = DataServidor();
     const QDate dia = momento.date();
     const QTime hora = momento.time();
+    RegistroLog registro;
+    registro.ano = dia.year();
+    registro.tipo = Tipo;
+    registro.chave = Chave;
+    registro.login = Matricula;
+    registro.hora = QStringLiteral("%1:%2:%3").arg(hora.hour()).arg(hora.minute()).arg(hora.second());
     TblLog.open();
-    // A collision with another station's row is retried with a higher number
-    // (even when that row is not committed yet, so the fresh maximum would
-    // give the same number); any other failure is tried a few times and then
-    // reported, so a lost connection cannot hang the program.
-    int ultimoTentado = 0;
-    int falhas = 0;
-    int colisoes = 0;
-    for (;;) {
-        int codigo = 0;
-        try {
-            TblLog.append();
-            QrNextLog.close();
-            QrNextLog.param(QStringLiteral("ano")).setInt(dia.year());
-            QrNextLog.open();
-            const int maximo = QrNextLog.field(QStringLiteral("MAXIMO")).asInt();
-            codigo = std::max(maximo == 0 ? 1 : maximo + 1, ultimoTentado + 1);
-            TblLog.field(QStringLiteral("LOG_COD")).setInt(codigo);
-            TblLog.field(QStringLiteral("LOG_ANO")).setInt(dia.year());
-            TblLog.field(QStringLiteral("LOG_LOGIN")).setString(Matricula);
-            TblLog.field(QStringLiteral("LOG_TIPO")).setString(Tipo);
-            TblLog.field(QStringLiteral("LOG_TABELA")).setString(Tabela);
-            TblLog.field(QStringLiteral("LOG_CHAVE")).setString(Chave);
-            TblLog.field(QStringLiteral("LOG_OBS")).setString(Obs);
-            TblLog.field(QStringLiteral("LOG_DATA")).setDate(dia);
-            TblLog.field(QStringLiteral("LOG_HORA"))
-                .setString(QStringLiteral("%1:%2:%3").arg(hora.hour()).arg(hora.minute()).arg(hora.second()));
-            TblLog.post();
-            break;
-        } catch (const fw::DbError& e) {
-            TblLog.cancel();
-            if (codigo > 0 && (e.isKeyViolation() || e.isLockConflict()) && ++colisoes <= kColisoesLog) {
-                ultimoTentado = codigo;
-                continue;
-            }
-            if (++falhas >= kTentativasLog || e.isConnectionLost()) {
-                TblLog.close();
-                throw;
-            }
-        }
+    try {
+        registro.codigo = gravaNoProximoLivre(
+            [&](int acimaDe) {
+                QrNextLog.close();
+                QrNextLog.param(QStringLiteral("ano")).setInt(dia.year());
+                QrNextLog.open();
+                return std::max(QrNextLog.field(QStringLiteral("MAXIMO")).asInt(), acimaDe) + 1;
+            },
+            [&](int codigo) {
+                TblLog.append();
+                try {
+                    TblLog.field(QStringLiteral("LOG_COD")).setInt(codigo);
+                    TblLog.field(QStringLiteral("LOG_ANO")).setInt(registro.ano);
+                    TblLog.field(QStringLiteral("LOG_LOGIN")).setString(registro.login);
+                    TblLog.field(QStringLiteral("LOG_TIPO")).setString(Tipo);
+                    TblLog.field(QStringLiteral("LOG_TABELA")).setString(Tabela);
+                    TblLog.field(QStringLiteral("LOG_CHAVE")).setString(Chave);
+                    TblLog.field(QStringLiteral("LOG_OBS")).setString(Obs);
+                    TblLog.field(QStringLiteral("LOG_DATA")).setDate(dia);
+                    TblLog.field(QStringLiteral("LOG_HORA")).setString(registro.hora);
+                    TblLog.post();
+                } catch (...) {
+                    TblLog.cancel();
+                    throw;
+                }
+            });
+    } catch (...) {
+        TblLog.close();
+        throw;
     }
     TblLog.close();
+    return registro;
+}
+
+bool TDtMdPrincipal::LogGravado(const RegistroLog& registro) {
+    fw::Query q(DbZel);
+    q.sql().add(QStringLiteral("select count(*) as ACHADOS from logsetor"));
+    q.sql().add(QStringLiteral("where log_ano = :ano and log_cod = :cod and log_tipo = :tipo and log_chave = :chave"));
+    q.sql().add(QStringLiteral("  and log_hora = :hora and coalesce(log_login, '') = :login"));
+    q.param(QStringLiteral("ano")).setInt(registro.ano);
+    q.param(QStringLiteral("cod")).setInt(registro.codigo);
+    q.param(QStringLiteral("tipo")).setString(registro.tipo);
+    q.param(QStringLiteral("chave")).setString(registro.chave);
+    q.param(QStringLiteral("hora")).setString(registro.hora);
+    q.param(QStringLiteral("login")).setString(registro.login);
+    q.open();
+    return q.field(QStringLiteral("ACHADOS")).asInt() > 0;
 }
 
 QByteArray TDtMdPrincipal::SenhaGuardada(const fw::Value& valor) {

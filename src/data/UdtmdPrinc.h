@@ -10,6 +10,9 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <memory>
+
+class GravacaoProjetos;
 
 // The main data module: the main connection, the datasets of projects and
 // coordinators, the server clock, project numbering, the audit log, the
@@ -48,16 +51,30 @@ public:
     bool SoConsulta = false;
     bool LoginOk = false;
 
+    // How projects are saved, deleted and imported (see GravacaoProjetos).
+    GravacaoProjetos& Gravacao() { return *gravacao_; }
+
     // The server's current date and time: the only clock for stored dates.
     QDateTime DataServidor();
     // The next project number of a year and kind: the greatest so far plus 1,
     // and above acimaDe, a number found taken already: a number another
     // station holds but has not committed is not in the greatest so far.
     int ProximoNumero(int ano, int tipo, int acimaDe = 0);
-    // How often a save or an import gives a taken number up for the next one.
-    static constexpr int kTentativasDeNumero = 500;
-    // Appends an audit row inside whatever transaction the caller holds.
-    void GravaLog(const QString& Tipo, const QString& Tabela, const QString& Chave, const QString& Obs);
+    // An audit row as written: with the transaction that wrote it, it is the
+    // mark that tells whether that transaction was committed.
+    struct RegistroLog {
+        int ano = 0;
+        int codigo = 0;
+        QString tipo;
+        QString chave;
+        QString login;
+        QString hora;
+    };
+    // Appends an audit row inside whatever transaction the caller holds; a
+    // number another station holds is passed over for the next one.
+    RegistroLog GravaLog(const QString& Tipo, const QString& Tabela, const QString& Chave, const QString& Obs);
+    // Whether that audit row is stored, that is, its transaction committed.
+    bool LogGravado(const RegistroLog& registro);
     // The stored form of a password: 8 bytes.
     static QByteArray CodificaSenha(const QString& senha);
     // The 8 bytes a stored password holds, whatever the column's character set:
@@ -65,8 +82,7 @@ public:
     // otherwise, with the blanks a CHAR(8) pads with put back.
     static QByteArray SenhaGuardada(const fw::Value& valor);
 
-    // Attempts GravaLog makes when the same failure (not a collision) repeats.
-    static constexpr int kTentativasLog = 3;
-    // Numbers GravaLog moves on past when other stations keep taking them.
-    static constexpr int kColisoesLog = 1000;
+private:
+    std::unique_ptr<GravacaoProjetos> gravacao_;
 };
+

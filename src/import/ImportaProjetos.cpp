@@ -2,6 +2,7 @@
 
 #include "UProgressoImportacao.h"
 #include "UResumoImportacao.h"
+#include "data/GravacaoProjetos.h"
 #include "data/Schema.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
@@ -28,14 +29,16 @@ constexpr int kMsPorLote = 250;
 
 // The server's refusal of a project, in words.
 QString motivoDoBanco(const fw::DbError& e) {
-    const QString texto = e.message();
-    if (texto.contains(QLatin1String("numeric value is out of range")))
+    switch (e.kind()) {
+    case fw::DbError::Kind::OutOfRange:
         return QStringLiteral("Um valor do projeto é maior do que o banco principal comporta.");
-    if (texto.contains(QLatin1String("string right truncation")))
+    case fw::DbError::Kind::Truncation:
         return QStringLiteral("Um texto do projeto é maior do que o banco principal comporta.");
-    if (texto.startsWith(QLatin1String("O caractere")))
-        return texto; // a character the main database's character set lacks, already in words
-    return QStringLiteral("O banco principal recusou o projeto: ") + texto.section(QLatin1Char('\n'), 0, 0);
+    case fw::DbError::Kind::MissingCharacter:
+        return e.message(); // the character and why, already in words
+    default:
+        return QStringLiteral("O banco principal recusou o projeto: ") + e.message().section(QLatin1Char('\n'), 0, 0);
+    }
 }
 
 } // namespace
@@ -44,6 +47,8 @@ void ImportaProjetos::executa(TDtMdPrincipal& principal, TDtMod& mod, QWidget* p
     // Only the module counts here: a level 0 or 1 user of another module is refused too.
     if (principal.Modulo != kPesquisa)
         throw fw::UserError(QString::fromUtf8(schema::kSemPermissao));
+    // A save of unknown outcome is settled before anything else is written.
+    principal.Gravacao().resolve();
     ImportaProjetos importacao(principal, mod);
     importacao.roda(parent);
 }
@@ -146,36 +151,20 @@ ImportaProjetos::Desfecho ImportaProjetos::importaLinha() {
         return Desfecho::Recusado;
     }
 
-    fw::Query& novo = mod_.QrProjeto;
-    const int ano = anoDoCodigo(codigo);
-    int numero = 0;
-    for (int tentativa = 1;; ++tentativa) {
-        numero = principal_.ProximoNumero(ano, kPesquisa, numero);
-        novo.append();
-        try {
-            preencheNovo(codigo, numero);
-            // Inserted in the batch's transaction: the next number query of
-            // this run counts it at once; the batch's commit stores it.
-            novo.post();
-            return Desfecho::Importado;
-        } catch (const fw::DbError& e) {
-            novo.cancel();
-            if (e.isConnectionLost())
-                throw;
-            if ((e.isKeyViolation() || e.isLockConflict()) && tentativa < TDtMdPrincipal::kTentativasDeNumero) {
-                // The number is held by another station, committed or not
-                // (or the project itself was taken over by another import):
-                // look again, above the number tried.
-                if (jaImportado(codigo))
-                    return Desfecho::JaImportado;
-                continue;
-            }
-            recusa(codigo, motivoDoBanco(e));
-            return Desfecho::Recusado;
-        } catch (...) {
-            novo.cancel();
+    try {
+        // Inserted in the batch's transaction: the next number query of this
+        // run counts it at once; the batch's commit stores it.
+        principal_.Gravacao().insereComProximoNumero(mod_.QrProjeto, anoDoCodigo(codigo), kPesquisa,
+                                                     [&](int numero) { preencheNovo(codigo, numero); });
+        return Desfecho::Importado;
+    } catch (const fw::DbError& e) {
+        // Another station holds the code, committed or not: its import takes it over.
+        if (e.violates(QString::fromLatin1(GravacaoProjetos::kIndiceCodigoPesquisa)))
+            return Desfecho::JaImportado;
+        if (e.isConnectionLost())
             throw;
-        }
+        recusa(codigo, motivoDoBanco(e));
+        return Desfecho::Recusado;
     }
 }
 

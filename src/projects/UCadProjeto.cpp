@@ -7,9 +7,8 @@
 #include "UConProjetos.h"
 #include "UHistorico.h"
 #include "data/Schema.h"
+#include "data/GravacaoProjetos.h"
 #include "data/UdtmdPrinc.h"
-#include "framework/db/DbError.h"
-#include "framework/db/Transaction.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
 #include "framework/ui/Help.h"
@@ -24,28 +23,6 @@
 bool TFrmCadProjeto::NovoPedido = false;
 bool TFrmCadProjeto::EmEdicao = false;
 
-namespace {
-
-// After a failed save or delete: undo what the transaction holds (nothing
-// was stored) and leave nothing pending in the list, so no later save
-// carries it out.
-void desfaz(fw::Transaction& transacao, fw::CachedQuery& projetos) {
-    transacao.rollback();
-    // The change goes back to the user as typed (a delete back into the list).
-    if (projetos.updatesPending())
-        projetos.resumeLastChange();
-    if (projetos.updatesPending() && !projetos.isEditing())
-        projetos.cancelUpdates();
-}
-
-const QString kAlteradoEmOutraEstacao = QStringLiteral(
-    "Este projeto foi alterado em outra estação depois que você começou a editá-lo. "
-    "Cancele para ver os valores atuais, ou grave de novo para manter os seus.");
-const QString kExcluidoEmOutraEstacao = QStringLiteral(
-    "Este projeto foi excluído em outra estação depois que você começou a editá-lo. "
-    "Cancele para voltar à lista.");
-
-} // namespace
 
 TFrmCadProjeto::TFrmCadProjeto(TDtMdPrincipal& principal, TFrmCalend& calendario, QWidget* parent)
     : fw::FixedDialog(parent), ui_(new Ui::TFrmCadProjeto), principal_(principal), calendario_(calendario) {
@@ -342,84 +319,29 @@ void TFrmCadProjeto::BtnGravarClick() {
                                     .arg(ui_->PROJ_VALOR->invalidText()));
 
     const bool novo = q.state() == fw::Dataset::State::Insert;
-    // A number another station holds (its save, or an import's rows not
-    // committed yet) is given up for the next one above it.
-    int tentado = 0;
-    for (int tentativa = 1;; ++tentativa) {
-        if (novo) {
-            tentado = principal_.ProximoNumero(q.field(QStringLiteral("PROJ_ANO")).asInt(), principal_.TipoProjeto, tentado);
-            q.field(QStringLiteral("PROJ_NUM")).setInt(tentado);
-        }
-        try {
-            gravaProjeto(novo);
-            break;
-        } catch (const fw::DbError& e) {
-            if (!novo || !(e.isKeyViolation() || e.isLockConflict()) ||
-                tentativa >= TDtMdPrincipal::kTentativasDeNumero)
-                throw;
-        }
-    }
-
-    const fw::Value ano = q.field(QStringLiteral("PROJ_ANO")).value();
-    const fw::Value num = q.field(QStringLiteral("PROJ_NUM")).value();
-    const fw::Value tipo = q.field(QStringLiteral("PROJ_TIPO")).value();
+    GravacaoProjetos& gravacao = principal_.Gravacao();
+    const GravacaoProjetos::Resultado resultado = novo ? gravacao.gravaNovo() : gravacao.gravaEdicao();
     AlternaEstado();
-    // Stored: the list is read anew, so it shows the saved project once, where
-    // the statement puts it.
-    q.commitUpdates();
-    q.locate({QStringLiteral("proj_ano"), QStringLiteral("proj_num"), QStringLiteral("proj_tipo")}, {ano, num, tipo});
-}
-
-void TFrmCadProjeto::gravaProjeto(bool novo) {
-    fw::CachedQuery& q = principal_.QrProjetos;
-    fw::Transaction transacao(principal_.DbZel);
-    // Nothing reached the database: the row goes back to the user as typed,
-    // and the next Gravar runs the whole save again (a new number included).
-    auto volta = [&] {
-        desfaz(transacao, q);
-        if (novo && q.isEditing())
-            q.field(QStringLiteral("PROJ_NUM")).setNull();
-    };
-    try {
-        const QString chave = ChaveProjeto();
-        q.post();
-        q.applyUpdates();
-        principal_.GravaLog(novo ? QStringLiteral("I") : QStringLiteral("A"), QStringLiteral("Projeto"), chave,
-                            QStringLiteral("Projetos de "));
-        transacao.commit();
-    } catch (const fw::UpdateConflict& conflito) {
-        volta();
-        throw fw::UserError(conflito.kind() == fw::UpdateConflict::Kind::Changed ? kAlteradoEmOutraEstacao
-                                                                                  : kExcluidoEmOutraEstacao);
-    } catch (...) {
-        volta();
-        throw;
-    }
+    if (!resultado.aviso.isEmpty())
+        fw::Dialogs::notice(this, resultado.aviso);
 }
 
 void TFrmCadProjeto::BtnExcluirClick() {
     const auto resposta = fw::Dialogs::message(
         this, {QStringLiteral("Confirm"), QStringLiteral("Deseja realmente excluir o Material?"), fw::Dialogs::Icon::Question,
                fw::Dialogs::Buttons::YesNo, fw::Dialogs::Result::Yes});
+    QString aviso;
     if (resposta == fw::Dialogs::Result::Yes) {
-        fw::CachedQuery& q = principal_.QrProjetos;
-        const QString chave = ChaveProjeto();
-        // A delete applies this delete alone: nothing else may ride along.
-        if (q.updatesPending())
-            q.cancelUpdates();
-        fw::Transaction transacao(principal_.DbZel);
-        try {
-            q.deleteRow();
-            q.applyUpdates();
-            principal_.GravaLog(QStringLiteral("E"), QStringLiteral("MATERIAL"), chave, QStringLiteral("Material Fracionado..."));
-            transacao.commit();
-        } catch (...) {
-            desfaz(transacao, q); // the server still holds the project: it goes back in the list
-            AtualizaBotoes();
-            throw;
-        }
-        q.commitUpdates();
+        // Whatever happens, the buttons follow the list: a project that
+        // stays (a refused delete) can be edited and deleted again.
+        struct Botoes {
+            TFrmCadProjeto* janela;
+            ~Botoes() { janela->AtualizaBotoes(); }
+        } botoes{this};
+        aviso = principal_.Gravacao().exclui().aviso;
     }
     AbreProjetos(0, 0);
     AtualizaBotoes();
+    if (!aviso.isEmpty())
+        fw::Dialogs::notice(this, aviso);
 }

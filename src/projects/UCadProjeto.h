@@ -55,8 +55,6 @@ protected:
     void escapePressed() override;
 
 private:
-    // One save in a transaction of its own: the row, its audit row, the commit.
-    void gravaProjeto(bool novo);
     enum class Layout { Browse, Insert, Edit };
     void mostraLayout(Layout layout);
     void escolheData(const char* campo);

@@ -105,8 +105,20 @@ void CachedQuery::applyUpdates() {
     }
     std::sort(pending.begin(), pending.end(),
               [](const Pending& a, const Pending& b) { return a.row->changeOrder < b.row->changeOrder; });
-    for (const Pending& p : pending)
-        applyOne(*p.row, *p.sql, *p.statement);
+    try {
+        for (const Pending& p : pending)
+            applyOne(*p.row, *p.sql, *p.statement);
+    } catch (...) {
+        restorePending();
+        throw;
+    }
+}
+
+void CachedQuery::restorePending() {
+    if (updatesPending())
+        resumeLastChange();
+    if (updatesPending() && !isEditing())
+        cancelUpdates();
 }
 
 void CachedQuery::commitUpdates() {

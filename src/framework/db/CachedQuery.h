@@ -24,7 +24,9 @@ struct UpdateSql {
 // applyUpdates() runs the update statements in the order the changes were
 // made; a statement that does not touch exactly one row fails with
 // "Update failed". The changes stay pending until commitUpdates(), so a
-// caller whose transaction failed still holds every value typed.
+// caller whose transaction failed still holds every value typed. When an
+// apply fails, the dataset restores itself (restorePending): the caller
+// rolls its transaction back and repairs nothing.
 class CachedQuery : public Query {
     Q_OBJECT
 public:
@@ -50,6 +52,11 @@ public:
     // inserted or changed row returns to insert or edit state with every value
     // as typed, a deleted row returns to the list. For a save that failed.
     void resumeLastChange();
+
+    // After a write that did not reach the database: the latest change goes
+    // back to the user as typed (resumeLastChange) and any other pending
+    // change is dropped, so no later apply carries it out.
+    void restorePending();
 
     // Rows taken out of the list by pending deletes.
     int pendingDeleteCount() const { return int(deleted_.size()); }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <ibase.h>
@@ -62,8 +63,19 @@ void Connection::open() {
     const QByteArray location = location_.toUtf8();
     fb::Ref<IAttachment> att(provider->attachDatabase(&st, location.constData(), length, buffer));
     st.check();
+    const unsigned char items[] = {isc_info_attachment_id, isc_info_end};
+    unsigned char info[32] = {};
+    att->getInfo(&st, sizeof items, items, sizeof info, info);
+    st.check();
     h_->attachment = std::move(att);
     lost_ = false;
+    attachmentId_ = 0;
+    // The item, a two-byte length, then the number: all little-endian.
+    if (info[0] == isc_info_attachment_id) {
+        const int size = info[1] | (info[2] << 8);
+        for (int i = std::min(size, 8) - 1; i >= 0; --i)
+            attachmentId_ = (attachmentId_ << 8) | info[3 + i];
+    }
 }
 
 void Connection::close() {
@@ -201,7 +213,8 @@ QByteArray Connection::encodeText(const QString& text) const {
         throw DbError(QStringLiteral("O caractere \"%1\" (U+%2) não existe no conjunto de caracteres do banco de "
                                      "dados (Windows-1252) e não pode ser gravado.")
                           .arg(missing)
-                          .arg(QString::number(missing.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+                          .arg(QString::number(missing.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))),
+                      {isc_transliteration_failed});
     return Windows1252::encode(text);
 }
 

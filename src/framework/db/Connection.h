@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 namespace Firebird {
@@ -57,6 +58,10 @@ public:
     // prepare again.
     void reattachIfLost();
     int generation() const { return generation_; }
+    // The server's number for the current attachment (MON$ATTACHMENT_ID,
+    // CURRENT_CONNECTION); 0 while not attached. Kept by whoever must later
+    // ask whether an attachment that stopped answering is gone.
+    std::int64_t attachmentId() const { return attachmentId_; }
 
     bool inTransaction() const;
     void startTransaction();
@@ -93,6 +98,7 @@ private:
     std::unique_ptr<Handles> h_;
     int generation_ = 0;
     bool lost_ = false; // ended by the server; attached again at the next use
+    std::int64_t attachmentId_ = 0;
 };
 
 } // namespace fw

@@ -3,6 +3,7 @@
 #include "DbError.h"
 
 #include <QStringList>
+#include <ibase.h>
 
 namespace fw {
 
@@ -58,7 +59,8 @@ Decimal Decimal::rescaled(int scale) const {
         if (mulOverflows(units_, pow10(scale - scale_), &out))
             throw DbError(QStringLiteral("Arithmetic overflow: %1 does not fit with %2 decimals")
                               .arg(toString())
-                              .arg(scale));
+                              .arg(scale),
+                          {isc_arith_except, isc_numeric_out_of_range});
         return Decimal(out, scale);
     }
     const std::int64_t div = pow10(scale_ - scale);

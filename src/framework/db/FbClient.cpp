@@ -53,6 +53,9 @@ void Status::check() {
         return;
     }
     std::vector<long> codes;
+    // The first text after a key violation's code names the key or index.
+    QString constraint;
+    bool nameFollows = false;
     const ISC_STATUS* v = wrapper_.getErrors();
     while (v && *v != isc_arg_end) {
         const ISC_STATUS arg = *v++;
@@ -60,8 +63,13 @@ void Status::check() {
             v += 2;
             continue;
         }
-        if (arg == isc_arg_gds)
+        if (arg == isc_arg_gds) {
             codes.push_back(long(*v));
+            nameFollows = constraint.isEmpty() && (*v == isc_unique_key_violation || *v == isc_no_dup);
+        } else if (arg == isc_arg_string && nameFollows) {
+            constraint = QString::fromUtf8(reinterpret_cast<const char*>(*v)).trimmed();
+            nameFollows = false;
+        }
         ++v;
     }
     char buffer[2048];
@@ -74,7 +82,7 @@ void Status::check() {
         text = Windows1252::decode(raw);
     text = text.trimmed();
     wrapper_.clearException();
-    throw DbError(text, std::move(codes));
+    throw DbError(text, std::move(codes), constraint);
 }
 
 Ref<ITransaction> startTransaction(IAttachment* att, TxKind kind) {

@@ -336,7 +336,8 @@ public:
             } else {
                 const QByteArray& data = text[i];
                 if (data.size() > 32765)
-                    throw DbError(QStringLiteral("Text of %1 bytes is too long for a parameter").arg(data.size()));
+                    throw DbError(QStringLiteral("Text of %1 bytes is too long for a parameter").arg(data.size()),
+                                  {isc_arith_except, isc_string_truncation});
                 describe(i, SQL_VARYING, unsigned(std::max<int>(1, int(data.size()))), 0);
                 b->setCharSet(&st, i, v.holds<QByteArray>() ? kCharsetOctets : connection.charsetId());
                 st.check();

@@ -387,10 +387,16 @@ private slots:
             QCOMPARE(e.message(), QStringLiteral("Update failed"));
         }
         t.rollback();
-        QVERIFY(q.updatesPending()); // the change is still there to try again
-        q.cancelUpdates();
+        // The dataset restored itself: nothing pending rides along with a
+        // later apply; an edit is back as typed, a deleted row back in the list.
         QVERIFY(!q.updatesPending());
         QCOMPARE(q.fetchedCount(), 1);
+        if (!deleting) {
+            QCOMPARE(q.state(), Dataset::State::Edit);
+            QCOMPARE(q.field(QStringLiteral("PROJ_DESC")).asString(), QStringLiteral("novo"));
+            q.cancel();
+        }
+        QCOMPARE(q.state(), Dataset::State::Browse);
         QCOMPARE(q.field(QStringLiteral("PROJ_DESC")).asString(), QStringLiteral("texto"));
     }
 
