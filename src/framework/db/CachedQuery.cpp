@@ -128,16 +128,16 @@ void CachedQuery::commitUpdates() {
         r.status = RowStatus::Unchanged;
     }
     deleted_.clear();
-    if (!changed || keyFields_.isEmpty() || !isActive() || isEditing())
+    if (!changed || keyFields().isEmpty() || !isActive() || isEditing())
         return;
     std::vector<Value> key;
     if (recNo() >= 0)
-        for (const QString& k : keyFields_)
+        for (const QString& k : keyFields())
             key.push_back(field(k).value());
     close();
     open();
     if (!key.empty())
-        locate(keyFields_, key);
+        locate(keyFields(), key);
 }
 
 void CachedQuery::resumeLastChange() {

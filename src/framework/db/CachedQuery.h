@@ -34,8 +34,6 @@ public:
     ~CachedQuery() override;
 
     UpdateSql& updateObject() { return update_; }
-    // The fields that find a row again once the list is read anew.
-    void setKeyFields(const QStringList& fields) { keyFields_ = fields; }
 
     bool updatesPending() const;
     void applyUpdates();
@@ -75,7 +73,6 @@ private:
     void checkStored(Row& row);
 
     UpdateSql update_;
-    QStringList keyFields_;
     Statement refresh_;
     std::vector<DeletedRow> deleted_;
     Statement modify_;

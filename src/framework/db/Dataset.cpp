@@ -35,6 +35,7 @@ void Dataset::activate(std::vector<FieldDef> defs, int readByKeyFrom) {
     rows_.clear();
     firstKept_ = 0;
     allFetched_ = false;
+    sourceLost_ = false;
     state_ = State::Browse;
     ensureRow(0);
     current_ = rows_.empty() ? -1 : 0;
@@ -100,9 +101,14 @@ bool Dataset::ensureRow(int row) {
             for (size_t c = 0; c < r.values.size(); ++c)
                 if (r.values[c].holds<BlobId>())
                     r.values[c] = readBlob(r.values[c].get<BlobId>(), defs_[c].type);
+        } catch (const DbError& e) {
+            // The cursor is gone: no more rows come from it, and the caller
+            // reports the failure once. A lost connection leaves the rows
+            // held short of the end: they are read anew at the next move.
+            allFetched_ = true;
+            sourceLost_ = sourceLost_ || e.isConnectionLost();
+            throw;
         } catch (...) {
-            // The cursor is gone (a lost connection): the rows read so far are
-            // all there is, and the caller reports the failure once.
             allFetched_ = true;
             throw;
         }
@@ -156,6 +162,7 @@ void Dataset::setCurrent(int row) {
 
 void Dataset::first() {
     checkBrowse("first");
+    rereadIfSourceLost();
     if (isEditing())
         post();
     setCurrent(ensureRow(0) ? 0 : -1);
@@ -165,6 +172,7 @@ void Dataset::first() {
 
 void Dataset::next() {
     checkBrowse("next");
+    rereadIfSourceLost();
     if (isEditing())
         post();
     if (ensureRow(current_ + 1)) {
@@ -178,6 +186,7 @@ void Dataset::next() {
 
 void Dataset::prior() {
     checkBrowse("prior");
+    rereadIfSourceLost();
     if (isEditing())
         post();
     if (current_ > 0) {
@@ -191,6 +200,7 @@ void Dataset::prior() {
 
 void Dataset::last() {
     checkBrowse("last");
+    rereadIfSourceLost();
     if (isEditing())
         post();
     recordCount();
@@ -201,6 +211,7 @@ void Dataset::last() {
 
 bool Dataset::moveTo(int row) {
     checkBrowse("move");
+    rereadIfSourceLost();
     if (!ensureRow(row))
         return false;
     if (isEditing())
@@ -212,6 +223,7 @@ bool Dataset::moveTo(int row) {
 
 bool Dataset::locate(const QStringList& fields, const std::vector<Value>& values) {
     checkBrowse("locate");
+    rereadIfSourceLost();
     std::vector<int> columns;
     for (const QString& f : fields)
         columns.push_back(field(f).index());
@@ -248,6 +260,29 @@ Value Dataset::resolved(Row& row, int column) {
         }
     }
     return v;
+}
+
+void Dataset::reopen() {
+    throw DbError(QStringLiteral("%1: the rows cannot be read again").arg(objectName()));
+}
+
+void Dataset::rereadIfSourceLost() {
+    // What is being typed stays: the rows are read anew once it is posted or cancelled.
+    if (!sourceLost_ || state_ != State::Browse)
+        return;
+    std::vector<Value> key;
+    if (current_ >= 0 && !keyFields_.isEmpty())
+        for (const QString& k : keyFields_)
+            key.push_back(field(k).value());
+    const int at = current_;
+    reopen(); // throws while the connection is still away; the rows held stay
+    if (!key.empty()) {
+        if (!locate(keyFields_, key))
+            throw DbError(QStringLiteral("A conexão com o banco de dados caiu e a lista foi lida de novo, mas a linha "
+                                         "que estava na tela não existe mais."));
+    } else if (at > 0) {
+        moveTo(at);
+    }
 }
 
 std::vector<Value> Dataset::readByKey(const std::vector<Value>&) {

@@ -59,6 +59,15 @@ public:
 
     bool locate(const QStringList& fields, const std::vector<Value>& values);
 
+    // The fields that find a row again once the rows are read anew.
+    void setKeyFields(const QStringList& fields) { keyFields_ = fields; }
+    const QStringList& keyFields() const { return keyFields_; }
+    // The connection was lost while rows were still to be read: the rows
+    // held are not all there is. The next move reads the rows anew (once
+    // the connection is back) and returns to the row shown, by its key
+    // fields, or says it is gone; it never stops short as if at the end.
+    bool sourceLost() const { return sourceLost_; }
+
     // Values for grids: any fetched row, memo text read on demand.
     Value valueAt(int row, int column);
 
@@ -112,6 +121,8 @@ protected:
     // Where a posted row goes: written at once, or kept until applied.
     // Throws to refuse; the dataset then stays in edit or insert state.
     virtual void writeRow(Row& row, bool inserting) = 0;
+    // Reads the rows anew from the start (after the source was lost).
+    virtual void reopen();
     virtual void removeRow(Row& row) = 0;
 
     // For subclasses opening and closing their source. The fields from
@@ -136,6 +147,7 @@ private:
     void checkBrowse(const char* what) const;
     void checkKept(int row) const;
     void readByKeyOnce(Row& row);
+    void rereadIfSourceLost();
 
     Connection& connection_;
     State state_ = State::Inactive;
@@ -150,6 +162,8 @@ private:
     int readByKeyFrom_ = -1;
     Row buffer_;
     int changeCounter_ = 0;
+    QStringList keyFields_;
+    bool sourceLost_ = false;
 };
 
 } // namespace fw

@@ -142,6 +142,15 @@ void Query::close() {
     deactivate();
 }
 
+void Query::reopen() {
+    // Attached and prepared first: while the server is away this throws,
+    // and the rows held stay on screen.
+    connection().reattachIfLost();
+    prepare();
+    close();
+    open();
+}
+
 std::uint64_t Query::execSql() {
     close();
     prepare();

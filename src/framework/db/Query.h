@@ -50,6 +50,7 @@ protected:
     std::vector<Value> readByKey(const std::vector<Value>& readValues) override;
     void writeRow(Row& row, bool inserting) override;
     void removeRow(Row& row) override;
+    void reopen() override;
 
     Statement& statement() { return *statement_; }
     std::vector<Value> boundValues(const QStringList& names);
