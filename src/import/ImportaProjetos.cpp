@@ -137,6 +137,10 @@ void ImportaProjetos::preparaConsultas() {
     projeto.sql().clear();
     projeto.sql().add(QStringLiteral("select * from projeto where proj_codpesquisa= :proj "));
     projeto.prepare();
+    projeto.param(QStringLiteral("proj")).setString(QString());
+    projeto.open();
+    larguraCodigo_ = projeto.fieldDef(projeto.fieldIndex(QStringLiteral("PROJ_CODPESQUISA"))).size;
+    projeto.close();
 }
 
 ImportaProjetos::Desfecho ImportaProjetos::importaLinha() {
@@ -206,6 +210,10 @@ bool ImportaProjetos::coordenadorCadastrado() {
 }
 
 bool ImportaProjetos::jaImportado(const QString& codigo) {
+    // A code longer than the column cannot be here (the server would refuse
+    // the look-up as too long): the insert then says why it is refused.
+    if (larguraCodigo_ > 0 && codigo.size() > larguraCodigo_)
+        return false;
     fw::Query& projeto = mod_.QrProjeto;
     projeto.close();
     projeto.param(QStringLiteral("proj")).setString(codigo);

@@ -62,4 +62,5 @@ private:
     TDtMod& mod_;
     Resumo resumo_;
     int larguraMatricula_ = 0; // characters of a registration number
+    int larguraCodigo_ = 0;    // characters of a research code the project keeps
 };

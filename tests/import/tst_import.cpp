@@ -456,6 +456,49 @@ private slots:
         }
     }
 
+    // Rows the main database refuses for what they hold: each refusal is told
+    // apart by the engine's codes, not its wording, and said in words.
+    void recusasDoBancoPrincipal() {
+        // A main database whose columns are narrower than the source's: an
+        // older shared one, or a research office that grew its own.
+        TestDatabases::exec(zel(), QStringLiteral("alter table projeto drop proj_valor"));
+        TestDatabases::exec(zel(), QStringLiteral("alter table projeto add proj_valor numeric(9,2)"));
+        // Research descriptions kept in Unicode, read as Unicode.
+        TestDatabases::exec(pesquisa(), QStringLiteral("alter table projpq drop pq_desc"));
+        TestDatabases::exec(pesquisa(), QStringLiteral("alter table projpq add pq_desc blob sub_type text character set utf8"));
+        mod->Dbprav.close();
+        mod->Dbprav.setCharset(QStringLiteral("UTF8"));
+        mod->Dbprav.open();
+        usuario(QStringLiteral("1203344"));
+        pesquisador(QStringLiteral("1203344"));
+        ProjetoPq grande{QStringLiteral("20100001"), QStringLiteral("1203344")};
+        grande.previsto = QStringLiteral("123456789.00");
+        fonte(grande);
+        ProjetoPq unicode{QStringLiteral("20100003"), QStringLiteral("1203344")};
+        unicode.desc = QStringLiteral("Estudo do 漢字");
+        fonte(unicode);
+        fonte({QStringLiteral("20100004"), QStringLiteral("1203344")});
+
+        DialogRecorder dialogs;
+        QMap<QString, QString> recusados;
+        dialogs.onExec = [&](QDialog* d) {
+            if (auto* r = qobject_cast<TFrmResumoImportacao*>(d)) {
+                auto* tabela = r->findChild<QTableWidget*>(QStringLiteral("recusados"));
+                for (int i = 0; i < tabela->rowCount(); ++i)
+                    recusados.insert(tabela->item(i, 0)->text(), tabela->item(i, 1)->text());
+            }
+            return int(QDialog::Accepted);
+        };
+        QVERIFY2(importa(), qPrintable(textos(dialogs.messages).join(QLatin1Char('\n'))));
+        QCOMPARE(importados().join(QLatin1Char(' ')), QStringLiteral("20100004"));
+        const QMap<QString, QString> esperados{
+            {QStringLiteral("20100001"), QStringLiteral("Um valor do projeto é maior do que o banco principal comporta.")},
+            {QStringLiteral("20100003"), QStringLiteral("O caractere \"漢\" (U+6F22) não existe no conjunto de caracteres do "
+                                                        "banco de dados (Windows-1252) e não pode ser gravado.")},
+        };
+        QCOMPARE(recusados, esperados);
+    }
+
     // A number another station takes between the look-up and the insert is
     // not the row's fault: the project goes in under the next one.
     void numeroTomadoPorOutraEstacao() {

@@ -11,6 +11,7 @@
 #include "framework/db/Transaction.h"
 
 #include <QtTest>
+#include <ibase.h>
 #include <memory>
 
 using namespace fw;
@@ -64,6 +65,52 @@ private slots:
     void cleanup() {
         conn.reset();
         dbs.reset();
+    }
+
+    // What the engine's codes say an error is, for errors the engine really
+    // raises: code decides by kind (and by the key a violation names), never
+    // by the wording.
+    void errorKinds_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("constraint");
+        const QString insert = QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, proj_coordenador, "
+                                              "proj_codpesquisa, proj_desc) values (%1, ?)");
+        QTest::newRow("primary key") << insert.arg("2010, 1, 2, '1', 'B'") << "x"
+                                     << int(DbError::Kind::KeyViolation) << "PK_PROJETO";
+        QTest::newRow("research code held") << insert.arg("2010, 2, 2, '1', 'A'") << "x"
+                                            << int(DbError::Kind::KeyViolation) << "UX_PROJETO_CODPESQUISA";
+        QTest::newRow("number out of range") << insert.arg("40000, 1, 2, '1', 'C'") << "x"
+                                             << int(DbError::Kind::OutOfRange) << "";
+        QTest::newRow("text too long") << insert.arg("2010, 3, 2, '12345678', 'D'") << "x"
+                                       << int(DbError::Kind::Truncation) << "";
+        QTest::newRow("character the set lacks") << insert.arg("2010, 4, 2, '1', 'E'") << QStringLiteral("漢")
+                                                 << int(DbError::Kind::MissingCharacter) << "";
+        QTest::newRow("row held by another station") << QStringLiteral("update projeto set proj_desc = ? where proj_num = 1")
+                                                     << "y" << int(DbError::Kind::LockConflict) << "";
+        QTest::newRow("anything else") << QStringLiteral("update projeto set no_such_column = ?") << "y"
+                                       << int(DbError::Kind::Other) << "";
+    }
+    void errorKinds() {
+        QFETCH(QString, sql);
+        QFETCH(QString, parameter);
+        QFETCH(int, kind);
+        QFETCH(QString, constraint);
+        TestDatabases::exec(*conn, QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, proj_codpesquisa) "
+                                                  "values (2010, 1, 2, 'A')"));
+        auto other = connect();
+        other->startTransaction();
+        TestDatabases::exec(*other, QStringLiteral("update projeto set proj_desc = 'x' where proj_num = 1"));
+        try {
+            TestDatabases::exec(*conn, sql, {Value(parameter)});
+            QFAIL("the statement was not refused");
+        } catch (const DbError& e) {
+            QCOMPARE(int(e.kind()), kind);
+            QCOMPARE(e.constraint(), constraint);
+        }
+        other->rollback();
+        QCOMPARE(int(DbError(QStringLiteral("x"), {isc_net_read_err}).kind()), int(DbError::Kind::LostConnection));
     }
 
     void namedParameters_data() {
