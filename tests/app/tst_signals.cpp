@@ -98,9 +98,8 @@ private slots:
         std::unique_ptr<ServerDatabases> remotos;
         std::unique_ptr<fw::Connection> estacao;
         if (noServidor) {
-            QString why;
-            if (!server.available(&why))
-                QSKIP(qPrintable(why));
+            if (!server.ready(__FILE__, __LINE__))
+                return;
             remotos = std::make_unique<ServerDatabases>(server);
             estacao = remotos->station();
         }
