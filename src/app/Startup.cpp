@@ -8,6 +8,7 @@
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
 #include "framework/db/DbError.h"
+#include "framework/platform/TerminationRequest.h"
 #include "framework/platform/TerminationSignals.h"
 #include "framework/ui/Dialogs.h"
 
@@ -22,12 +23,15 @@
 
 namespace {
 
-// Ends the run from whatever window is open. exit() first: every running
-// event loop returns, the modal windows' nested ones included, so each
-// handler unwinds to its caller and a box a closing window might still ask
-// returns at once. The connections are closed, rolling back what is open,
-// by the data modules' destructors as executaVarnel returns.
+// Ends the run from whatever window is open. The request is noted first, for
+// work that does not return to an event loop until it ends (the import asks
+// for it between rows). exit() then: every running event loop returns, the
+// modal windows' nested ones included, so each handler unwinds to its caller
+// and a box a closing window might still ask returns at once. The
+// connections are closed, rolling back what is open, by the data modules'
+// destructors as executaVarnel returns.
 void encerraAPedido(int status) {
+    fw::TerminationRequest::post(status);
     QCoreApplication::exit(status);
     QList<QPointer<QWidget>> janelas;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -60,12 +64,8 @@ void preparaAplicacao(QApplication& app) {
 
 int executaVarnel(QApplication& app) {
     preparaAplicacao(app);
-    int pedido = 0; // the status a request to end asked for, if one came
     fw::TerminationSignals pedidos;
-    QObject::connect(&pedidos, &fw::TerminationSignals::requested, &app, [&pedido](int status) {
-        pedido = status;
-        encerraAPedido(status);
-    });
+    QObject::connect(&pedidos, &fw::TerminationSignals::requested, &app, &encerraAPedido);
 
     // An installed program's first start, with no database set up anywhere:
     // the demonstration databases in the user's folder, if the user wants them.
@@ -73,8 +73,8 @@ int executaVarnel(QApplication& app) {
     if (BancosDemo::faltam(ConfigIni::ler(ConfigIni::caminhoPadrao()).servidor, pasta,
                            pasta == schema::pastaDadosDoUsuario())) {
         const BancosDemo::Resultado r = BancosDemo::oferece(nullptr, pasta, BancosDemo::ferramentaPadrao());
-        if (pedido != 0)
-            return pedido;
+        if (fw::TerminationRequest::pending())
+            return fw::TerminationRequest::exitStatus();
         if (r == BancosDemo::Resultado::Recusados)
             return 0;
         if (r == BancosDemo::Resultado::Falhou)
@@ -108,6 +108,10 @@ int executaVarnel(QApplication& app) {
     menu.setLogin([&acesso](TFrmMenu&) { fw::Dialogs::exec(&acesso); }, TFrmMenu::Conexao::PelaEntrada);
     menu.showMaximized();
     const int status = app.exec();
+    // Whatever ran on after the request (a window's quit, a closing box) may
+    // have ended the loop with a status of its own: the request's stands.
+    if (fw::TerminationRequest::pending())
+        return fw::TerminationRequest::exitStatus();
     if (semPesquisa != 0)
         return semPesquisa;
     return menu.statusSaida() != 0 ? menu.statusSaida() : status;

@@ -9,9 +9,11 @@
 #include "framework/db/DbError.h"
 #include "framework/db/Transaction.h"
 #include "framework/db/Value.h"
+#include "framework/platform/TerminationRequest.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/UserError.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <optional>
 
@@ -71,7 +73,9 @@ void ImportaProjetos::roda(QWidget* parent) {
     std::optional<fw::Transaction> lote;
     QElapsedTimer desdeOInicioDoLote;
     int noLote = 0;
-    for (origem.first(); !origem.eof(); origem.next()) {
+    // A request to end the program reaches us while the progress window
+    // repaints, between rows: the run stops there, keeping the batch so far.
+    for (origem.first(); !origem.eof() && !fw::TerminationRequest::pending(); origem.next()) {
         if (!lote) {
             lote.emplace(principal_.DbZel);
             desdeOInicioDoLote.start();
@@ -99,6 +103,15 @@ void ImportaProjetos::roda(QWidget* parent) {
     }
     if (lote)
         lote->commit();
+    if (fw::TerminationRequest::pending()) {
+        // The program is ending: no window to answer, the count on stderr.
+        // The next run takes over the rest.
+        qInfo().noquote() << (resumo_.importados == 1
+                                  ? QStringLiteral("Importação interrompida: 1 projeto importado.")
+                                  : QStringLiteral("Importação interrompida: %1 projetos importados.")
+                                        .arg(resumo_.importados));
+        return;
+    }
     {
         // What became of each row, to read and keep; the notice then ends the run.
         TFrmResumoImportacao resultado(resumo_, &progresso);

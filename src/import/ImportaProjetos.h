@@ -34,7 +34,9 @@ public:
     // failure of either database stops the run and propagates to the
     // caller's guard. Projects are committed in batches (see kLinhasPorLote):
     // a stopped run keeps every batch committed before it, and a rerun takes
-    // over the rest.
+    // over the rest. A request to end the program (TerminationRequest) stops
+    // the run after committing the batch in progress, with no window; the
+    // count taken over goes to stderr.
     static void executa(TDtMdPrincipal& principal, TDtMod& mod, QWidget* parent);
 
     // The year of a project: the first four characters of its code.

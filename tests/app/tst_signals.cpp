@@ -1,21 +1,35 @@
 // The real program asked to end by a signal while it waits in the sign-in
 // window (a modal window's nested event loop), on embedded databases, whose
-// engine installs signal handlers of its own, and on a server.
+// engine installs signal handlers of its own, and on a server; and the
+// import, which returns to no event loop until it ends, asked the same.
+#include "DialogRecorder.h"
 #include "TestDatabases.h"
 #include "TestServer.h"
 
+#include "app/Startup.h"
+#include "data/UdtMod.h"
+#include "data/UdtmdPrinc.h"
 #include "framework/db/Connection.h"
+#include "framework/db/Query.h"
+#include "framework/db/Statement.h"
 #include "framework/db/Transaction.h"
+#include "framework/platform/TerminationRequest.h"
+#include "framework/platform/TerminationSignals.h"
+#include "framework/ui/ErrorGuard.h"
+#include "import/ImportaProjetos.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
 #ifdef Q_OS_LINUX
 #include <signal.h>
+#include <unistd.h>
 #endif
 
 class TstSignals : public QObject {
@@ -58,11 +72,53 @@ class TstSignals : public QObject {
             .toInt64();
     }
 
+#ifdef Q_OS_LINUX
+    // The program starts with no signal blocked, as a shell starts it: a
+    // child inherits the mask main() set here for the import's case.
+    static void comoDoShell() {
+        sigset_t nenhum;
+        sigemptyset(&nenhum);
+        ::sigprocmask(SIG_SETMASK, &nenhum, nullptr);
+    }
+#endif
+
+    // The research rows in the order the server hands them to the import.
+    static QStringList ordemDaOrigem(fw::Connection& pesquisa) {
+        fw::Query q(pesquisa);
+        q.sql().add(QStringLiteral("select * from projpq,recursos  "));
+        q.sql().add(QStringLiteral("where pq_coord=rh_cod  and pq_dtfim>='01/01/2010' "));
+        q.open();
+        QStringList codigos;
+        for (; !q.eof(); q.next())
+            codigos << q.field(QStringLiteral("PQ_COD")).asString();
+        return codigos;
+    }
+
+    // The codes taken over, in code order.
+    static QStringList codigosImportados(fw::Connection& principal) {
+        fw::Query q(principal);
+        q.sql().add(QStringLiteral("select proj_codpesquisa from projeto where proj_codpesquisa is not null "
+                                   "order by proj_codpesquisa"));
+        q.open();
+        QStringList codigos;
+        for (; !q.eof(); q.next())
+            codigos << q.field(QStringLiteral("PROJ_CODPESQUISA")).asString();
+        return codigos;
+    }
+
+    // What the program writes on stderr through Qt's messages, while a case listens.
+    static QStringList& mensagens() {
+        static QStringList lista;
+        return lista;
+    }
+    static void anotaMensagem(QtMsgType, const QMessageLogContext&, const QString& texto) { mensagens() << texto; }
+
 private slots:
     void initTestCase() {
 #ifndef Q_OS_LINUX
         QSKIP("Signals are watched on Linux only");
 #endif
+        preparaAplicacao(*qApp);
     }
 
     void init() {
@@ -70,6 +126,9 @@ private slots:
         QVERIFY(pasta->isValid());
         programa = std::make_unique<QProcess>();
         programa->setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_LINUX
+        programa->setChildProcessModifier(comoDoShell);
+#endif
     }
 
     void cleanup() {
@@ -98,9 +157,8 @@ private slots:
         std::unique_ptr<ServerDatabases> remotos;
         std::unique_ptr<fw::Connection> estacao;
         if (noServidor) {
-            QString why;
-            if (!server.available(&why))
-                QSKIP(qPrintable(why));
+            if (!server.ready(__FILE__, __LINE__))
+                return;
             remotos = std::make_unique<ServerDatabases>(server);
             estacao = remotos->station();
         }
@@ -139,7 +197,10 @@ private slots:
         instala(dbs, QString());
         if (QTest::currentTestFailed())
             return;
-        programa->setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+        programa->setChildProcessModifier([] {
+            comoDoShell();
+            ::signal(SIGHUP, SIG_IGN);
+        });
         programa->start(caminho(QStringLiteral("varnel")), {});
         QVERIFY(programa->waitForStarted());
         const QString principal = QFileInfo(caminho(QStringLiteral("dados/zel.fdb"))).canonicalFilePath();
@@ -150,8 +211,102 @@ private slots:
         QVERIFY(programa->waitForFinished(5000));
         QCOMPARE(programa->exitCode(), 128 + SIGTERM);
     }
+
+    // The import asked to end once a batch is committed: it commits the rows
+    // of the batch in progress and stops there, with no window, saying on
+    // stderr how many projects it took over; nothing it read is lost or
+    // half-stored, and the next run takes over the rest.
+    void importacaoInterrompida_data() {
+        QTest::addColumn<int>("sinal");
+        QTest::newRow("TERM") << int(SIGTERM);
+        QTest::newRow("INT") << int(SIGINT);
+        QTest::newRow("HUP") << int(SIGHUP);
+    }
+    void importacaoInterrompida() {
+        QFETCH(int, sinal);
+        // Long enough that a run to the end would take several seconds.
+        constexpr int kFonte = 4000;
+        TestDatabases dbs;
+        TDtMdPrincipal principal;
+        principal.DbZel.setLocation(dbs.mainPath());
+        principal.DbZel.open();
+        TDtMod mod(principal, dbs.researchPath());
+        principal.Matricula = QStringLiteral("1102387");
+        principal.Nivel = 1;
+        principal.Modulo = 2;
+        TestDatabases::exec(principal.DbZel, QStringLiteral("insert into acesso (acs_matricula, acs_nome, acs_nivel, "
+                                                            "acs_modulo) values ('1000001', 'MARIA', 2, 2)"));
+        {
+            fw::Connection pesquisa(QStringLiteral("PESQ"));
+            pesquisa.setLocation(dbs.researchPath());
+            pesquisa.setUser(QStringLiteral("SYSDBA"));
+            pesquisa.open();
+            TestDatabases::exec(pesquisa,
+                                QStringLiteral("insert into recursos (rh_cod, rh_nome) values ('1000001', 'MARIA')"));
+            fw::Statement insere(pesquisa);
+            insere.prepare(QStringLiteral("insert into projpq (pq_cod, pq_coord, pq_dtini, pq_dtfim, pq_desc) "
+                                          "values (?, '1000001', '2010-01-01', '2012-12-31', 'X')"));
+            pesquisa.startTransaction();
+            for (int i = 1; i <= kFonte; ++i)
+                insere.execute({QStringLiteral("2011%1").arg(i, 4, 10, QLatin1Char('0'))});
+            pesquisa.commit();
+        }
+        fw::Connection outra(QStringLiteral("ZEL"));
+        outra.setLocation(dbs.mainPath());
+        outra.setUser(QStringLiteral("SYSDBA"));
+        outra.open();
+        const QString guardados = QStringLiteral("select count(*) from projeto where proj_codpesquisa is not null");
+        auto conta = [&outra](const QString& sql) { return TestDatabases::scalar(outra, sql).toInt64(); };
+
+        // As the program listens: the signal becomes the request the import asks about.
+        fw::TerminationRequest::clear();
+        fw::TerminationSignals sinais;
+        connect(&sinais, &fw::TerminationSignals::requested, this, [](int status) { fw::TerminationRequest::post(status); });
+        bool enviado = false;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            if (!enviado && conta(guardados) > 0)
+                enviado = ::kill(::getpid(), sinal) == 0;
+        });
+        vigia.start(20);
+        DialogRecorder dialogs;
+        mensagens().clear();
+        const QtMessageHandler anterior = qInstallMessageHandler(anotaMensagem);
+        const bool terminou = fw::guarded(nullptr, [&] { ImportaProjetos::executa(principal, mod, nullptr); });
+        qInstallMessageHandler(anterior);
+        vigia.stop();
+
+        QVERIFY(terminou);
+        QVERIFY2(enviado, "no batch was committed before the run ended");
+        QCOMPARE(fw::TerminationRequest::exitStatus(), 128 + sinal);
+        QVERIFY2(dialogs.shownWindows.isEmpty(), qPrintable(dialogs.shownWindows.join(QLatin1Char(','))));
+        QVERIFY(dialogs.messages.isEmpty());
+        const std::int64_t n = conta(guardados);
+        // Stopped within a batch or two of the signal, far from the end.
+        QVERIFY2(n > 0 && n < kFonte / 2, qPrintable(QString::number(n)));
+        const QString linha = mensagens().filter(QStringLiteral("Importação interrompida")).value(0);
+        QCOMPARE(linha, QStringLiteral("Importação interrompida: %1 projetos importados.").arg(n));
+        // What is stored is the first rows read, each once: the batch in
+        // progress was committed whole with the ones before it.
+        QStringList lidos = ordemDaOrigem(mod.Dbprav).mid(0, int(n));
+        lidos.sort();
+        QCOMPARE(codigosImportados(outra), lidos);
+
+        fw::TerminationRequest::clear();
+        QVERIFY(fw::guarded(nullptr, [&] { ImportaProjetos::executa(principal, mod, nullptr); }));
+        QCOMPARE(conta(guardados), std::int64_t(kFonte));
+        QCOMPARE(conta(QStringLiteral("select count(distinct proj_codpesquisa) from projeto")), std::int64_t(kFonte));
+    }
 #endif
 };
 
-QTEST_GUILESS_MAIN(TstSignals)
+int main(int argc, char** argv) {
+    // As the program does, before any thread exists: the signals the import
+    // case sends this process reach only its watcher.
+    fw::TerminationSignals::block();
+    QApplication app(argc, argv);
+    TstSignals t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_signals.moc"

@@ -1,9 +1,11 @@
 #include "EmbeddedLock.h"
 
 #include "DbError.h"
+#include "framework/platform/StandardFolders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
@@ -48,16 +50,35 @@ QString makePrivate(const QString& path) {
     return whyNotPrivate(path);
 }
 
+// Makes the folders leading to path that are missing, with mode 0700 as the
+// user's base folders are made. Empty when they are there.
+QString makeParents(const QString& path) {
+    const QString parent = QFileInfo(path).dir().path();
+    if (parent == path || QFileInfo::exists(parent))
+        return QString();
+    const QString why = makeParents(parent);
+    if (!why.isEmpty())
+        return why;
+    if (::mkdir(QFile::encodeName(parent).constData(), 0700) != 0 && errno != EEXIST)
+        return qt_error_string(errno);
+    return QString();
+}
+
 } // namespace
 
-QString embeddedLockFolder(const QString& runtimeDir, const QString& tempDir) {
+QString embeddedLockFolder(const QString& runtimeDir, const QString& cacheDir) {
     if (!runtimeDir.isEmpty() && whyNotPrivate(runtimeDir).isEmpty()) {
         const QString folder = QDir(runtimeDir).filePath(QStringLiteral("varnel-firebird"));
         if (makePrivate(folder).isEmpty())
             return folder;
     }
-    const QString folder = QDir(tempDir).filePath(QStringLiteral("varnel-firebird-%1").arg(::getuid()));
-    const QString why = makePrivate(folder);
+    if (cacheDir.isEmpty())
+        throw DbError(QStringLiteral("Não há pasta particular para as travas do banco de dados local: a pasta "
+                                     "do usuário não é conhecida. Defina FIREBIRD_LOCK com uma pasta particular."));
+    const QString folder = QDir(cacheDir).filePath(QStringLiteral("firebird-lock"));
+    QString why = makeParents(folder);
+    if (why.isEmpty())
+        why = makePrivate(folder);
     if (!why.isEmpty())
         throw DbError(QStringLiteral("A pasta de travas do banco de dados local \"%1\" não pode ser usada: %2.\n"
                                      "Ela deve ser uma pasta do próprio usuário, sem acesso de outros usuários. "
@@ -77,7 +98,8 @@ QString embeddedLockFolder(const QString&, const QString&) {
 void prepareEmbeddedLock() {
     if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         return;
-    const QString folder = embeddedLockFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
+    const QString folder =
+        embeddedLockFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), StandardFolders::userCache(QStringLiteral("varnel")));
     if (!folder.isEmpty())
         qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
 }

@@ -31,4 +31,8 @@ QString StandardFolders::userData(const QString& program) {
     return under(QStandardPaths::GenericDataLocation, program);
 }
 
+QString StandardFolders::userCache(const QString& program) {
+    return under(QStandardPaths::GenericCacheLocation, program);
+}
+
 } // namespace fw

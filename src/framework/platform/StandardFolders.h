@@ -15,6 +15,8 @@ public:
     static QString systemConfig(const QString& program);
     // The user's data: $XDG_DATA_HOME/program (~/.local/share/program).
     static QString userData(const QString& program);
+    // The user's cache: $XDG_CACHE_HOME/program (~/.cache/program).
+    static QString userCache(const QString& program);
 };
 
 } // namespace fw
