@@ -58,6 +58,9 @@ public:
     // committed or not).
     int insereComProximoNumero(fw::Query& novo, int ano, int tipo, const std::function<void(int numero)>& preenche);
 
+    // The list's current project as the audit log names it: "year-number-kind".
+    QString textoChave();
+
     // A save whose outcome is still unknown (the server did not answer since).
     bool desfechoPendente() const { return pendente_.has_value(); }
     // Settles such a save, outside a transaction: what it turned out to have
@@ -81,7 +84,6 @@ private:
     bool resolvePendente();
     void encerraAnexacaoAntiga(std::int64_t anexacao);
     std::vector<fw::Value> chaveAtual();
-    QString textoChave();
 
     TDtMdPrincipal& principal_;
     std::optional<Pendente> pendente_;

@@ -288,11 +288,7 @@ void TFrmCadProjeto::BtnCancelarClick() {
 }
 
 QString TFrmCadProjeto::ChaveProjeto() {
-    fw::CachedQuery& q = principal_.QrProjetos;
-    return QStringLiteral("%1-%2-%3")
-        .arg(q.field(QStringLiteral("PROJ_ANO")).asInt())
-        .arg(q.field(QStringLiteral("PROJ_NUM")).asInt())
-        .arg(q.field(QStringLiteral("PROJ_TIPO")).asInt());
+    return principal_.Gravacao().textoChave();
 }
 
 void TFrmCadProjeto::BtnGravarClick() {
