@@ -206,10 +206,26 @@ void GravacaoProjetos::encerraAnexacaoAntiga(std::int64_t anexacao) {
 bool GravacaoProjetos::resolvePendente() {
     fw::Connection& db = principal_.DbZel;
     const Pendente pendente = *pendente_;
-    // Throws as a lost connection while the server is away: still pending.
-    db.reattachIfLost();
-    encerraAnexacaoAntiga(pendente.anexacao);
-    const bool gravado = principal_.LogGravado(pendente.registro);
+    bool gravado = false;
+    try {
+        db.reattachIfLost();
+        encerraAnexacaoAntiga(pendente.anexacao);
+        gravado = principal_.LogGravado(pendente.registro);
+    } catch (const fw::DbError& e) {
+        if (!e.isConnectionLost())
+            throw;
+        // Still pending: what works from here, in words (closing the window
+        // would throw the typing away; pressing again is safe).
+        const QString oQueFazer =
+            pendente.operacao == Operacao::Exclusao
+                ? QStringLiteral("A conexão com o banco de dados caiu enquanto o projeto era excluído, e ainda não se "
+                                 "sabe se a exclusão chegou ao banco. Quando a conexão voltar, pressione Excluir de "
+                                 "novo: o programa descobre antes o que houve, e nada é feito duas vezes.")
+                : QStringLiteral("A conexão com o banco de dados caiu enquanto o projeto era gravado, e ainda não se "
+                                 "sabe se a gravação chegou ao banco. O que você digitou continua na tela: quando a "
+                                 "conexão voltar, pressione Gravar de novo; o projeto não será gravado duas vezes.");
+        throw fw::DbError(oQueFazer + QStringLiteral("\n\n") + e.message());
+    }
     pendente_.reset();
     if (!gravado)
         return false;

@@ -9,6 +9,7 @@
 #include "data/Schema.h"
 #include "data/GravacaoProjetos.h"
 #include "data/UdtmdPrinc.h"
+#include "framework/db/DbError.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
 #include "framework/ui/Help.h"
@@ -202,7 +203,17 @@ void TFrmCadProjeto::PROJ_COORDENADORChange() {
     c.sql().add(QStringLiteral("from acesso, setor"));
     c.sql().add(QStringLiteral("where  acs_setor=set_cod and  acs_matricula = :mat  "));
     c.param(QStringLiteral("mat")).setString(ui_->PROJ_COORDENADOR->text());
-    c.open();
+    try {
+        c.open();
+    } catch (const fw::DbError& e) {
+        if (!e.isConnectionLost())
+            throw;
+        // The name is only shown: without the server it stays blank, and
+        // the box the action under way shows says what to do.
+        ui_->EditRH_nome->clear();
+        ui_->EditSub_desc->clear();
+        return;
+    }
     if (!c.isEmpty())
         mostraCoordenador(c.field(QStringLiteral("ACS_NOME")).asString(), c.field(QStringLiteral("SET_DESC")).asString(),
                           c.field(QStringLiteral("SET_SIGLA")).asString());

@@ -173,16 +173,17 @@ private slots:
             QCOMPARE(textos(fw::Dialogs::Icon::None), QStringList{feito});
         } else {
             // Nothing is known or nothing was stored: said so, the typing kept.
-            // (With the server away, the coordinator's name of a project back
-            // in the list cannot be read either: the same box again.)
-            QVERIFY(!erros.isEmpty());
-            QCOMPARE(QSet<QString>(erros.begin(), erros.end()).size(), 1);
+            QCOMPARE(erros.size(), 1);
             if (servidorVoltaJa)
                 QVERIFY2(erros[0].startsWith(exclusao ? QStringLiteral("O projeto não foi excluído")
                                                       : QStringLiteral("O projeto não foi gravado")),
                          qPrintable(erros[0]));
-            else
-                QVERIFY2(erros[0].contains(QStringLiteral("conexão")), qPrintable(erros[0]));
+            else // what works from here, not "close the window", which would lose the typing
+                QVERIFY2(erros[0].startsWith(exclusao ? QStringLiteral("A conexão com o banco de dados caiu enquanto o "
+                                                                       "projeto era excluído")
+                                                      : QStringLiteral("A conexão com o banco de dados caiu enquanto o "
+                                                                       "projeto era gravado")),
+                         qPrintable(erros[0]));
             if (!exclusao) {
                 QVERIFY(e.q().isEditing());
                 QCOMPARE(e.ui()->PROJ_DESC->toPlainText(), QStringLiteral("Título gravado"));
