@@ -1,4 +1,5 @@
 #include "DialogRecorder.h"
+#include "EstacaoCadastro.h"
 #include "TestDatabases.h"
 #include "TestServer.h"
 
@@ -29,38 +30,7 @@ using fw::Value;
 
 namespace {
 
-// One station of the registration window on a main database.
-struct Estacao {
-    TDtMdPrincipal principal;
-    TFrmCalend calendario;
-    std::unique_ptr<TFrmCadProjeto> janela;
-
-    Estacao(const QString& local, int tipo, const QString& matricula) {
-        principal.DbZel.setLocation(local);
-        principal.DbZel.open();
-        principal.Matricula = matricula;
-        principal.TipoProjeto = tipo;
-        janela = std::make_unique<TFrmCadProjeto>(principal, calendario);
-        janela->show();
-    }
-    Ui::TFrmCadProjeto* ui() const { return janela->ui(); }
-    fw::CachedQuery& q() { return principal.QrProjetos; }
-    // Novo and everything typed, short of Gravar.
-    void preenche(int ano, const QString& titulo) {
-        ui()->BtnNovo->click();
-        ui()->PROJ_ANO->setText(QString::number(ano));
-        emit ui()->PROJ_ANO->textEdited(ui()->PROJ_ANO->text());
-        q().field(QStringLiteral("PROJ_COORDENADOR")).setString(QStringLiteral("1000001"));
-        ui()->PROJ_DESC->setPlainText(titulo);
-        q().field(QStringLiteral("PROJ_DTINI")).setDate(QDate(ano, 1, 1));
-        q().field(QStringLiteral("PROJ_DTFIM")).setDate(QDate(ano, 12, 31));
-    }
-};
-
-void semeia(fw::Connection& c) {
-    TestDatabases::exec(c, QStringLiteral("insert into setor (set_cod, set_sigla, set_desc) values ('1', 'NTI', 'Núcleo')"));
-    TestDatabases::exec(c, QStringLiteral("insert into acesso (acs_matricula, acs_nome, acs_setor) values ('1000001', 'MARIA', '1')"));
-}
+using Estacao = EstacaoCadastro;
 
 // A writer process: saves projects through the registration window, pressing
 // Gravar again when another station took the number first.
@@ -113,7 +83,7 @@ private slots:
             return;
         dbs = std::make_unique<ServerDatabases>(servidor);
         auto c = dbs->station();
-        semeia(*c);
+        EstacaoCadastro::semeiaCoordenador(*c);
         dialogs = std::make_unique<DialogRecorder>();
         TFrmCadProjeto::NovoPedido = false;
         TFrmCadProjeto::EmEdicao = false;

@@ -3,6 +3,7 @@
 // it), the registration list cut in the middle of its rows, and two stations
 // importing the same research projects at the same moment.
 #include "DialogRecorder.h"
+#include "EstacaoCadastro.h"
 #include "ProxyTcp.h"
 #include "TestDatabases.h"
 #include "TestServer.h"
@@ -26,29 +27,6 @@
 using fw::Value;
 
 namespace {
-
-// One station of the registration window of research projects.
-struct Estacao {
-    TDtMdPrincipal principal;
-    TFrmCalend calendario;
-    std::unique_ptr<TFrmCadProjeto> janela;
-
-    explicit Estacao(const QString& local) {
-        principal.DbZel.setLocation(local);
-        principal.DbZel.open();
-        principal.Matricula = QStringLiteral("1000001");
-        principal.TipoProjeto = 2;
-        janela = std::make_unique<TFrmCadProjeto>(principal, calendario);
-        janela->show();
-    }
-    Ui::TFrmCadProjeto* ui() const { return janela->ui(); }
-    fw::CachedQuery& q() { return principal.QrProjetos; }
-};
-
-void semeia(fw::Connection& c) {
-    TestDatabases::exec(c, QStringLiteral("insert into setor (set_cod, set_sigla, set_desc) values ('1', 'NTI', 'Núcleo')"));
-    TestDatabases::exec(c, QStringLiteral("insert into acesso (acs_matricula, acs_nome, acs_setor) values ('1000001', 'MARIA', '1')"));
-}
 
 // A station of its own process: runs the import as the menu does.
 int importador(const QString& localPrincipal, const QString& localPesquisa) {
@@ -91,7 +69,7 @@ private slots:
             return;
         dbs = std::make_unique<ServerDatabases>(servidor);
         adm = dbs->station();
-        semeia(*adm);
+        EstacaoCadastro::semeiaCoordenador(*adm);
         dialogs = std::make_unique<DialogRecorder>();
         TFrmCadProjeto::NovoPedido = false;
         TFrmCadProjeto::EmEdicao = false;
@@ -133,7 +111,7 @@ private slots:
                                                      "proj_desc, proj_dtini, proj_dtfim) values (2010, 1, 2, '1000001', "
                                                      "'Antigo', '2010-01-01', '2010-12-31')"));
         ProxyTcp proxy(servidor.port());
-        Estacao e(proxy.local(dbs->mainPath()));
+        EstacaoCadastro e(proxy.local(dbs->mainPath()), 2, QStringLiteral("1000001"));
 
         // The failure strikes the first commit from here on: the save's.
         QMetaObject::Connection arma;
@@ -152,17 +130,11 @@ private slots:
             }
         };
         if (novo) {
-            e.ui()->BtnNovo->click();
-            e.ui()->PROJ_ANO->setText(QStringLiteral("2010"));
-            emit e.ui()->PROJ_ANO->textEdited(e.ui()->PROJ_ANO->text());
-            e.q().field(QStringLiteral("PROJ_COORDENADOR")).setString(QStringLiteral("1000001"));
-            e.q().field(QStringLiteral("PROJ_DTINI")).setDate(QDate(2010, 1, 1));
-            e.q().field(QStringLiteral("PROJ_DTFIM")).setDate(QDate(2010, 12, 31));
+            e.preenche(2010, QStringLiteral("Título gravado"));
         } else if (!exclusao) {
             e.ui()->BtnEditar->click();
-        }
-        if (!exclusao)
             e.ui()->PROJ_DESC->setPlainText(QStringLiteral("Título gravado"));
+        }
         pressiona();
         QCOMPARE(proxy.disparos(), 1);
 
@@ -227,7 +199,7 @@ private slots:
             adm->commit();
         }
         ProxyTcp proxy(servidor.port());
-        Estacao e(proxy.local(dbs->mainPath()));
+        EstacaoCadastro e(proxy.local(dbs->mainPath()), 2, QStringLiteral("1000001"));
         e.q().moveTo(1);
         QVERIFY(e.q().fetchedCount() < total);
         const int mostrado = e.q().field(QStringLiteral("PROJ_NUM")).asInt();
