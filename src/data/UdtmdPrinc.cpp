@@ -32,6 +32,8 @@ TDtMdPrincipal::TDtMdPrincipal(QObject* parent)
     QrNextReg.setObjectName(QStringLiteral("QrNextReg"));
     QrConProjetos.setObjectName(QStringLiteral("QrConProjetos"));
     QrRelProjetos.setObjectName(QStringLiteral("QrRelProjetos"));
+    // The project search's grid shows no description: none is read for it.
+    QrConProjetos.setMemosOnDemand(true);
 
     QrNextLog.sql().add(QStringLiteral("Select (max ( log_cod) ) as Maximo"));
     QrNextLog.sql().add(QStringLiteral("From logsetor"));

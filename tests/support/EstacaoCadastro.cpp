@@ -2,11 +2,16 @@
 
 #include "TestDatabases.h"
 
-EstacaoCadastro::EstacaoCadastro(const QString& local, int tipo, const QString& matricula) {
+EstacaoCadastro::EstacaoCadastro(const QString& local, int tipo, const QString& matricula, bool comJanela) {
     principal.DbZel.setLocation(local);
     principal.DbZel.open();
     principal.Matricula = matricula;
     principal.TipoProjeto = tipo;
+    if (comJanela)
+        abreJanela();
+}
+
+void EstacaoCadastro::abreJanela() {
     janela = std::make_unique<TFrmCadProjeto>(principal, calendario);
     janela->show();
 }

@@ -19,7 +19,9 @@ struct EstacaoCadastro {
     TFrmCalend calendario;
     std::unique_ptr<TFrmCadProjeto> janela;
 
-    EstacaoCadastro(const QString& local, int tipo, const QString& matricula);
+    // Attached, and with the window open unless told otherwise.
+    EstacaoCadastro(const QString& local, int tipo, const QString& matricula, bool comJanela = true);
+    void abreJanela();
     Ui::TFrmCadProjeto* ui() const { return janela->ui(); }
     fw::CachedQuery& q() { return principal.QrProjetos; }
     // Novo and everything typed, short of Gravar; the coordinator is the

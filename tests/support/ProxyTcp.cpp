@@ -129,6 +129,7 @@ void ProxyTcp::roda() {
                     cortou = true;
                     continue;
                 }
+                ++viagens_;
                 envia(p.servidor, buffer, n);
                 if (falha == Falha::PerdeAResposta) {
                     ++disparos_;

@@ -37,6 +37,9 @@ public:
     void recusa(bool ligado) { recusa_ = ligado; }
     // How many armed failures have happened.
     int disparos() const { return disparos_; }
+    // Requests the program has sent through the proxy so far: each is one
+    // round trip (the client sends, then waits for the answer).
+    int viagens() const { return viagens_; }
 
 private:
     void roda();
@@ -49,5 +52,6 @@ private:
     std::atomic<bool> recusa_{false};
     std::atomic<bool> para_{false};
     std::atomic<int> disparos_{0};
+    std::atomic<int> viagens_{0};
     std::thread thread_;
 };

@@ -119,6 +119,24 @@ ITransaction* Connection::readTransaction() {
     return h_->readTransaction.get();
 }
 
+void Connection::dropLostAttachment() {
+    // The old handles are dead: let go of them and attach again, now or,
+    // while the server is away, at a later try.
+    h_->readTransaction.reset();
+    h_->attachment.reset();
+    ++generation_;
+    lost_ = true;
+}
+
+bool Connection::recoverFrom(const DbError& failure) {
+    if (!failure.isConnectionLost() || h_->transaction)
+        return false;
+    if (h_->attachment)
+        dropLostAttachment();
+    reopenIfMarkedLost();
+    return true;
+}
+
 void Connection::reattachIfLost() {
     if (h_->transaction)
         return;
@@ -133,14 +151,13 @@ void Connection::reattachIfLost() {
             if (!e.isConnectionLost())
                 throw;
         }
-        // The old handles are dead: let go of them and attach again, now or,
-        // while the server is away, at a later try.
-        h_->readTransaction.reset();
-        h_->attachment.reset();
-        ++generation_;
-        lost_ = true;
+        dropLostAttachment();
     }
-    if (!lost_)
+    reopenIfMarkedLost();
+}
+
+void Connection::reopenIfMarkedLost() {
+    if (!lost_ || h_->transaction)
         return;
     try {
         open();
@@ -155,8 +172,15 @@ void Connection::reattachIfLost() {
 void Connection::startTransaction() {
     if (h_->transaction)
         throw DbError(QStringLiteral("Transaction is already active"));
-    reattachIfLost();
-    h_->transaction = fb::startTransaction(attachment(), fb::TxKind::ReadWrite);
+    reopenIfMarkedLost();
+    try {
+        h_->transaction = fb::startTransaction(attachment(), fb::TxKind::ReadWrite);
+    } catch (const DbError& e) {
+        // Nothing was written yet: on a fresh attachment it starts as asked.
+        if (!recoverFrom(e))
+            throw;
+        h_->transaction = fb::startTransaction(attachment(), fb::TxKind::ReadWrite);
+    }
 }
 
 void Connection::commit() {

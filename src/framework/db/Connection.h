@@ -12,6 +12,8 @@ class ITransaction;
 
 namespace fw {
 
+class DbError;
+
 // One attachment to a Firebird database. A location that is a plain file path
 // opens the database in-process (embedded); "host:/path" or "host/port:/path"
 // goes through a server.
@@ -52,11 +54,23 @@ public:
     bool connected() const;
 
     // An attachment the server ended (restarted, or ended by an administrator)
-    // is opened again before the next statement is prepared or transaction
-    // started, outside a transaction only; datasets keep the rows they hold.
-    // Statements prepared on the old attachment see a new generation and
-    // prepare again.
+    // is found out when a statement fails with a lost connection; outside a
+    // transaction, the statement's layer then attaches again (recoverFrom)
+    // and repeats the statement once where repeating cannot write twice.
+    // No request is sent ahead of each statement to find out. Datasets keep
+    // the rows they hold; statements prepared on the old attachment see a new
+    // generation and prepare again.
+    //
+    // Asks the server whether the attachment still answers (one round trip)
+    // and attaches again if not: for a caller that must know before it goes on.
     void reattachIfLost();
+    // Attaches again, without asking, when a failure already showed the
+    // attachment lost; throws as a lost connection while the server is away.
+    void reopenIfMarkedLost();
+    // After a statement failed: when the failure is a lost connection and no
+    // explicit transaction is open, lets go of the dead attachment and
+    // attaches again. True when the statement may be tried again.
+    bool recoverFrom(const DbError& failure);
     int generation() const { return generation_; }
     // The server's number for the current attachment (MON$ATTACHMENT_ID,
     // CURRENT_CONNECTION); 0 while not attached. Kept by whoever must later
@@ -85,6 +99,7 @@ signals:
 
 private:
     void endTransaction(bool commit);
+    void dropLostAttachment();
 
     QString name_;
     QString location_;

@@ -98,7 +98,7 @@ bool Dataset::ensureRow(int row) {
                 r.values.resize(defs_.size());
             // A memo is read with its row: a blob id does not outlive its record,
             // and another station may delete the record before the memo is shown.
-            for (size_t c = 0; c < r.values.size(); ++c)
+            for (size_t c = 0; c < r.values.size() && !memosOnDemand_; ++c)
                 if (r.values[c].holds<BlobId>())
                     r.values[c] = readBlob(r.values[c].get<BlobId>(), defs_[c].type);
         } catch (const DbError& e) {

@@ -55,6 +55,10 @@ public:
     // result read once from start to end (a report) is never held whole.
     // Going back to a row let go throws.
     void setUnidirectional(bool on) { unidirectional_ = on; }
+    // Memos read only when something asks for one (a grid that shows none
+    // then costs no round trip for them), through the transaction that read
+    // the row; by default each is read with its row.
+    void setMemosOnDemand(bool on) { memosOnDemand_ = on; }
     bool unidirectional() const { return unidirectional_; }
 
     bool locate(const QStringList& fields, const std::vector<Value>& values);
@@ -158,6 +162,7 @@ private:
     bool bof_ = true;
     bool allFetched_ = true;
     bool unidirectional_ = false;
+    bool memosOnDemand_ = false;
     int firstKept_ = 0; // rows before it were let go (unidirectional)
     int readByKeyFrom_ = -1;
     Row buffer_;

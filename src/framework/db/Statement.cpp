@@ -223,7 +223,18 @@ void Statement::prepare(const QString& text) {
     if (d->stmt && text == text_ && d->generation == connection_.generation())
         return;
     unprepare();
-    connection_.reattachIfLost();
+    connection_.reopenIfMarkedLost();
+    try {
+        prepareOnce(text);
+    } catch (const DbError& e) {
+        // Preparing writes nothing: on a fresh attachment it is tried again.
+        if (!connection_.recoverFrom(e))
+            throw;
+        prepareOnce(text);
+    }
+}
+
+void Statement::prepareOnce(const QString& text) {
     parsed_ = SqlParams::parse(text);
     IAttachment* att = connection_.attachment();
     ITransaction* tra = connection_.inTransaction() ? connection_.explicitTransaction()
@@ -415,7 +426,7 @@ private:
 void Statement::ensureAttached() {
     if (connection_.inTransaction())
         return; // a transaction's statements live and die with it
-    connection_.reattachIfLost();
+    connection_.reopenIfMarkedLost();
     if (d->stmt && d->generation != connection_.generation()) {
         const QString text = text_;
         prepare(text);
@@ -425,6 +436,20 @@ void Statement::ensureAttached() {
 std::uint64_t Statement::execute(const std::vector<Value>& params, std::vector<Value>* output) {
     if (!d->stmt)
         throw DbError(QStringLiteral("Statement is not prepared"));
+    bool committing = false;
+    try {
+        return executeOnce(params, output, committing);
+    } catch (const DbError& e) {
+        // Outside a transaction, a statement whose own transaction never got
+        // to its commit wrote nothing: on a fresh attachment it runs again.
+        // One lost at its commit may have been stored, so it is not repeated.
+        if (committing || !connection_.recoverFrom(e))
+            throw;
+        return executeOnce(params, output, committing);
+    }
+}
+
+std::uint64_t Statement::executeOnce(const std::vector<Value>& params, std::vector<Value>* output, bool& committing) {
     ensureAttached();
     // Outside an explicit transaction the statement runs in one of its own,
     // committed at once; the owner rolls it back when anything fails.
@@ -448,6 +473,7 @@ std::uint64_t Statement::execute(const std::vector<Value>& params, std::vector<V
                 output->push_back(d->decode(i));
         }
         if (own) {
+            committing = true;
             own->commit(&st);
             st.check();
             own.forget(); // a successful commit released the interface
@@ -464,6 +490,17 @@ void Statement::openCursor(const std::vector<Value>& params) {
     if (!d->stmt)
         throw DbError(QStringLiteral("Statement is not prepared"));
     d->releaseCursor();
+    try {
+        openCursorOnce(params);
+    } catch (const DbError& e) {
+        // A read: on a fresh attachment it is opened again.
+        if (!connection_.recoverFrom(e))
+            throw;
+        openCursorOnce(params);
+    }
+}
+
+void Statement::openCursorOnce(const std::vector<Value>& params) {
     ensureAttached();
     const bool inExplicit = connection_.inTransaction();
     ITransaction* tra = inExplicit ? connection_.explicitTransaction() : connection_.readTransaction();

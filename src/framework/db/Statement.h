@@ -55,6 +55,9 @@ private:
     // Outside a transaction: an attachment the server ended is made again,
     // and this statement prepared again on it.
     void ensureAttached();
+    void prepareOnce(const QString& text);
+    std::uint64_t executeOnce(const std::vector<Value>& params, std::vector<Value>* output, bool& committing);
+    void openCursorOnce(const std::vector<Value>& params);
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -1,0 +1,117 @@
+// Round trips to the server per action, counted by a proxy between the
+// program and the test server: a count is exact on any machine, and on a
+// campus network each trip costs about a millisecond. Each action stays
+// within its budget, and within the same budget at any registry size.
+#include "DialogRecorder.h"
+#include "EstacaoCadastro.h"
+#include "ProxyTcp.h"
+#include "TestDatabases.h"
+#include "TestServer.h"
+
+#include "app/Startup.h"
+#include "framework/db/Statement.h"
+#include "projects/UConProjetos.h"
+#include "ui_UConProjetos.h"
+
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+using fw::Value;
+
+class TstViagens : public QObject {
+    Q_OBJECT
+
+    TestServer servidor = TestServer::shared();
+    std::unique_ptr<ServerDatabases> dbs;
+    std::unique_ptr<fw::Connection> adm;
+    std::unique_ptr<DialogRecorder> dialogs;
+
+    bool disponivel() { return servidor.ready(__FILE__, __LINE__); }
+
+    // Research projects de..ate of 2010, each with a description.
+    void projetos(int de, int ate) {
+        fw::Statement insere(*adm);
+        insere.prepare(QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, proj_coordenador, proj_desc, "
+                                      "proj_dtini, proj_dtfim, proj_valor) values (2010, ?, 2, '1000001', ?, "
+                                      "'2010-01-01', '2010-12-31', 1500.25)"));
+        adm->startTransaction();
+        for (int i = de; i <= ate; ++i)
+            insere.execute({Value(std::int64_t(i)), QStringLiteral("Descrição do projeto %1").arg(i)});
+        adm->commit();
+    }
+
+    static int viagens(ProxyTcp& proxy, const std::function<void()>& acao) {
+        const int antes = proxy.viagens();
+        acao();
+        return proxy.viagens() - antes;
+    }
+
+    struct Contagem {
+        int anexa, abre, ultimo, grava, pesquisa;
+    };
+    // One station through a proxy of its own does each action once.
+    Contagem mede(int ano) {
+        ProxyTcp proxy(servidor.port());
+        Contagem c{};
+        std::unique_ptr<EstacaoCadastro> e;
+        c.anexa = viagens(proxy, [&] {
+            e = std::make_unique<EstacaoCadastro>(proxy.local(dbs->mainPath()), 2, QStringLiteral("1000001"), false);
+        });
+        c.abre = viagens(proxy, [&] { e->abreJanela(); });
+        c.ultimo = viagens(proxy, [&] { e->q().last(); });
+        c.grava = viagens(proxy, [&] {
+            e->preenche(ano, QStringLiteral("Novo"));
+            e->ui()->BtnGravar->click();
+        });
+        TFrmConProjetos consulta(e->principal);
+        consulta.show();
+        c.pesquisa = viagens(proxy, [&] { consulta.ui()->BtnConsultar2->click(); });
+        return c;
+    }
+
+private slots:
+    void initTestCase() { preparaAplicacao(*qApp); }
+
+    void init() {
+        if (!servidor.available())
+            return;
+        dbs = std::make_unique<ServerDatabases>(servidor);
+        adm = dbs->station();
+        EstacaoCadastro::semeiaCoordenador(*adm);
+        dialogs = std::make_unique<DialogRecorder>();
+        TFrmCadProjeto::NovoPedido = false;
+        TFrmCadProjeto::EmEdicao = false;
+    }
+    void cleanup() {
+        dialogs.reset();
+        adm.reset();
+        dbs.reset();
+    }
+
+    // Attaching, opening the registration window and a search with every
+    // box empty (the grid's first page, no description read for it) cost
+    // the same with 300 projects as with 3 000. Último and Gravar are
+    // reported: they still read the list up to its end.
+    void orcamentos() {
+        if (!disponivel())
+            return;
+        projetos(1, 300);
+        const Contagem pequeno = mede(2011);
+        projetos(301, 3000);
+        const Contagem grande = mede(2012);
+        for (const Contagem& c : {pequeno, grande})
+            qInfo("attach %d, open the window %d, last %d, save %d, search %d", c.anexa, c.abre, c.ultimo, c.grava,
+                  c.pesquisa);
+        QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.value(0).text));
+        QCOMPARE(grande.anexa, pequeno.anexa);
+        QVERIFY(pequeno.anexa <= 5);
+        QCOMPARE(grande.abre, pequeno.abre);
+        QVERIFY(pequeno.abre <= 9);
+        QCOMPARE(grande.pesquisa, pequeno.pesquisa);
+        QVERIFY(pequeno.pesquisa <= 2);
+    }
+};
+
+QTEST_MAIN(TstViagens)
+#include "tst_viagens.moc"
