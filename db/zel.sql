@@ -44,9 +44,14 @@ CREATE UNIQUE INDEX UX_PROJETO_CODPESQUISA ON PROJETO
 
 /* The next number of a year and kind is the highest one plus 1: this index
    gives the highest at once, where the primary key (year, number, kind)
-   would read the whole year. db/upgrade-indexes.sql adds both indexes to a
+   would read the whole year. db/upgrade-indexes.sql adds the indexes to a
    database made before them. */
 CREATE DESCENDING INDEX IX_PROJETO_ANO_TIPO_NUM ON PROJETO (PROJ_ANO, PROJ_TIPO, PROJ_NUM);
+
+/* The registration list of a kind, in year and number order: the engine
+   walks this index, so the list reads only the kind's rows, in order,
+   without sorting them first. db/upgrade-indexes.sql adds it too. */
+CREATE INDEX IX_PROJETO_TIPO_ANO_NUM ON PROJETO (PROJ_TIPO, PROJ_ANO, PROJ_NUM);
 
 /* Users; also the coordinators of projects. ACS_SENHA holds the 8 bytes of
    the encoded password, which may include 0x00 and bytes that WIN1252 leaves

@@ -118,6 +118,11 @@ void TFrmCadProjeto::AbreProjetos(int ano, int num) {
         q.sql().add(QStringLiteral(" and proj_num= :num"));
         q.param(QStringLiteral("num")).setInt(num);
     }
+    // A defined order, the one a person expects (year, then number), which
+    // the engine gives by walking an index of the kind's projects: the first
+    // rows show at once at any registry size, and a saved project takes its
+    // place in it.
+    q.sql().add(QStringLiteral("order by proj_ano, proj_num"));
     q.prepare();
     q.open();
 }

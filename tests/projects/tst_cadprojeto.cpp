@@ -598,6 +598,39 @@ private slots:
         }
     }
 
+    // The list comes in year and number order whatever order the rows were
+    // stored in (a delete's space reused, another system's rows), read by
+    // walking the kind's index, not sorted after reading every row; a new
+    // project takes its place in that order.
+    void listaEmOrdemDeAnoENumero() {
+        projeto(2011, 1, 2);
+        projeto(2010, 2, 2);
+        projeto(2010, 10, 2);
+        projeto(2010, 1, 3);
+        projeto(2010, 1, 2);
+        abre();
+        QVERIFY2(q().plan().contains(QLatin1String("ORDER IX_PROJETO_TIPO_ANO_NUM")), qPrintable(q().plan()));
+        auto lista = [this] {
+            QStringList chaves;
+            for (q().first(); !q().eof(); q().next())
+                chaves << QStringLiteral("%1/%2").arg(q().field(QStringLiteral("PROJ_ANO")).asInt())
+                              .arg(q().field(QStringLiteral("PROJ_NUM")).asInt());
+            return chaves;
+        };
+        QCOMPARE(lista(), (QStringList{"2010/1", "2010/2", "2010/10", "2011/1"}));
+        ui()->BtnNovo->click();
+        ui()->PROJ_ANO->setText(QStringLiteral("2010"));
+        emit ui()->PROJ_ANO->textEdited(ui()->PROJ_ANO->text());
+        q().field(QStringLiteral("PROJ_COORDENADOR")).setString(QStringLiteral("1000001"));
+        ui()->PROJ_DESC->setPlainText(QStringLiteral("Novo"));
+        q().field(QStringLiteral("PROJ_DTINI")).setDate(QDate(2010, 1, 1));
+        q().field(QStringLiteral("PROJ_DTFIM")).setDate(QDate(2010, 12, 31));
+        ui()->BtnGravar->click();
+        QCOMPARE(q().field(QStringLiteral("PROJ_NUM")).asInt(), 11);
+        QCOMPARE(q().recNo(), 3);
+        QCOMPARE(lista(), (QStringList{"2010/1", "2010/2", "2010/10", "2010/11", "2011/1"}));
+    }
+
     void consultarLocalizaOProjeto() {
         projeto(2010, 1, 2);
         projeto(2011, 5, 2);
