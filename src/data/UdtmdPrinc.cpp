@@ -74,6 +74,12 @@ TDtMdPrincipal::TDtMdPrincipal(QObject* parent)
                            QStringLiteral("  PROJ_NUM = :OLD_PROJ_NUM and"),
                            QStringLiteral("  PROJ_TIPO = :OLD_PROJ_TIPO"), QStringLiteral("with lock")});
     QrProjetos.setKeyFields({QStringLiteral("PROJ_ANO"), QStringLiteral("PROJ_NUM"), QStringLiteral("PROJ_TIPO")});
+    // The registration list of a kind, browsed by key in the order a person
+    // expects (year, then number), which the engine gives by walking an index
+    // of the kind's projects: the first and last rows, the rows before those
+    // shown and a project picked in a search are read by their key, and a
+    // saved project takes its place, at the same cost at any registry size.
+    QrProjetos.setKeyedOrder({QStringLiteral("PROJ_ANO"), QStringLiteral("PROJ_NUM")}, kJanelaDaLista);
     up.deleteSql.setText({QStringLiteral("delete from projeto"), QStringLiteral("where"),
                           QStringLiteral("  PROJ_ANO = :OLD_PROJ_ANO and"),
                           QStringLiteral("  PROJ_NUM = :OLD_PROJ_NUM and"),

@@ -51,6 +51,9 @@ public:
     bool SoConsulta = false;
     bool LoginOk = false;
 
+    // Rows the registration list reads at a time when it moves by key.
+    static constexpr int kJanelaDaLista = 50;
+
     // How projects are saved, deleted and imported (see GravacaoProjetos).
     GravacaoProjetos& Gravacao() { return *gravacao_; }
 

@@ -118,12 +118,7 @@ void TFrmCadProjeto::AbreProjetos(int ano, int num) {
         q.sql().add(QStringLiteral(" and proj_num= :num"));
         q.param(QStringLiteral("num")).setInt(num);
     }
-    // A defined order, the one a person expects (year, then number), which
-    // the engine gives by walking an index of the kind's projects: the first
-    // rows show at once at any registry size, and a saved project takes its
-    // place in it.
-    q.sql().add(QStringLiteral("order by proj_ano, proj_num"));
-    q.prepare();
+    q.prepare(); // in year and number order (see TDtMdPrincipal)
     q.open();
 }
 
@@ -334,6 +329,8 @@ void TFrmCadProjeto::BtnGravarClick() {
     GravacaoProjetos& gravacao = principal_.Gravacao();
     const GravacaoProjetos::Resultado resultado = novo ? gravacao.gravaNovo() : gravacao.gravaEdicao();
     AlternaEstado();
+    // The coordinator's name as stored (a typed registration number shows its name now).
+    PROJ_COORDENADORChange();
     if (!resultado.aviso.isEmpty())
         fw::Dialogs::notice(this, resultado.aviso);
 }

@@ -627,7 +627,8 @@ private slots:
         q().field(QStringLiteral("PROJ_DTFIM")).setDate(QDate(2010, 12, 31));
         ui()->BtnGravar->click();
         QCOMPARE(q().field(QStringLiteral("PROJ_NUM")).asInt(), 11);
-        QCOMPARE(q().recNo(), 3);
+        q().prior();
+        QCOMPARE(q().field(QStringLiteral("PROJ_NUM")).asInt(), 10);
         QCOMPARE(lista(), (QStringList{"2010/1", "2010/2", "2010/10", "2010/11", "2011/1"}));
     }
 

@@ -205,18 +205,24 @@ private slots:
         const int mostrado = e.q().field(QStringLiteral("PROJ_NUM")).asInt();
         proxy.corta();
         proxy.recusa(true);
-        // Último while the server is away: said as a lost connection, the rows held kept.
-        QVERIFY_THROWS_EXCEPTION(fw::DbError, e.q().last());
+        // Rows not read yet (beyond what the client holds already), and
+        // Último, while the server is away: said as a lost connection, the
+        // rows held and the row shown kept.
+        QVERIFY_THROWS_EXCEPTION(fw::DbError, e.q().fetchMore(total));
         QVERIFY(e.q().sourceLost());
+        const int lidas = e.q().fetchedCount();
+        QVERIFY(lidas < total);
         QVERIFY_THROWS_EXCEPTION(fw::DbError, e.q().last());
         QVERIFY(e.q().isActive());
+        QCOMPARE(e.q().fetchedCount(), lidas);
         QCOMPARE(e.q().field(QStringLiteral("PROJ_NUM")).asInt(), mostrado);
         proxy.recusa(false);
+        // Back: the list is read again from the row shown, not cut short.
         e.q().prior();
         QCOMPARE(e.q().field(QStringLiteral("PROJ_NUM")).asInt(), mostrado - 1);
         e.q().last();
-        QCOMPARE(e.q().recNo() + 1, total);
-        QCOMPARE(e.q().fetchedCount(), total);
+        QCOMPARE(e.q().field(QStringLiteral("PROJ_NUM")).asInt(), total);
+        QVERIFY(e.q().fetchedCount() <= TDtMdPrincipal::kJanelaDaLista); // the last rows only, read by key
     }
 
     // Two stations take over the same research projects at the same moment,

@@ -89,10 +89,10 @@ private slots:
         dbs.reset();
     }
 
-    // Attaching, opening the registration window and a search with every
-    // box empty (the grid's first page, no description read for it) cost
-    // the same with 300 projects as with 3 000. Último and Gravar are
-    // reported: they still read the list up to its end.
+    // Attaching, opening the registration window, Último, Gravar of a new
+    // project and a search with every box empty (the grid's first page, no
+    // description read for it) cost the same with 300 projects as with
+    // 3 000, each within its budget.
     void orcamentos() {
         if (!disponivel())
             return;
@@ -110,6 +110,10 @@ private slots:
         QVERIFY(pequeno.abre <= 9);
         QCOMPARE(grande.pesquisa, pequeno.pesquisa);
         QVERIFY(pequeno.pesquisa <= 2);
+        QCOMPARE(grande.ultimo, pequeno.ultimo);
+        QVERIFY(pequeno.ultimo <= 5);
+        QCOMPARE(grande.grava, pequeno.grava);
+        QVERIFY(pequeno.grava <= 35);
     }
 };
 

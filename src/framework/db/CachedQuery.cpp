@@ -121,13 +121,65 @@ void CachedQuery::restorePending() {
         cancelUpdates();
 }
 
+namespace {
+
+// The order of two keys of a browsing order: numbers as numbers, the rest as text.
+int compareKeys(const std::vector<Value>& a, const std::vector<Value>& b) {
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (sameValue(a[i], b[i]))
+            continue;
+        if (a[i].holds<std::int64_t>() && b[i].holds<std::int64_t>())
+            return a[i].get<std::int64_t>() < b[i].get<std::int64_t>() ? -1 : 1;
+        return a[i].toString() < b[i].toString() ? -1 : 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+void CachedQuery::placeByKey(int at) {
+    Row row = takeRow(at);
+    const std::vector<Value> key = windowKeyOf(row);
+    const int n = fetchedCount();
+    // Beyond the rows held on a side not read yet: the cursor reading on
+    // may or may not deliver the row (it may have read past its place
+    // already), so the window is read again at the row, which it then holds once.
+    const bool beforeHeld = n > 0 && compareKeys(key, windowKeyOf(rows().front())) < 0;
+    const bool afterHeld = n == 0 || compareKeys(key, windowKeyOf(rows().back())) > 0;
+    if ((beforeHeld && !atStart()) || (afterHeld && !allFetched())) {
+        windowAt(key);
+        return;
+    }
+    int place = 0;
+    while (place < n && compareKeys(windowKeyOf(rows()[size_t(place)]), key) < 0)
+        ++place;
+    insertRowAt(place, std::move(row));
+    moveTo(place);
+}
+
 void CachedQuery::commitUpdates() {
     const bool changed = updatesPending();
-    for (Row& r : rows()) {
+    int inserted = -1;
+    for (size_t i = 0; i < rows().size(); ++i) {
+        Row& r = rows()[i];
+        if (r.status == RowStatus::Inserted)
+            inserted = int(i);
         r.original.clear();
         r.status = RowStatus::Unchanged;
     }
     deleted_.clear();
+    if (keyed()) {
+        // Browsed by key: the saved row takes its place in the order, and
+        // nothing is read again (a changed row keeps its key, a deleted one
+        // is gone already).
+        if (changed && inserted >= 0 && !isEditing())
+            placeByKey(inserted);
+        // Saved on an attachment opened since the rows were read: the rows
+        // still to come are read again from the row shown.
+        if (sourceStale() && !allFetched() && recNo() >= 0)
+            windowAt(windowKeyOf(rows()[size_t(recNo())]));
+        return;
+    }
     if (!changed || keyFields().isEmpty() || !isActive() || isEditing())
         return;
     std::vector<Value> key;

@@ -71,6 +71,8 @@ private:
     void applyOne(Row& row, const SqlLines& sql, Statement& statement);
     std::vector<Value> paramValues(Row& row, Statement& statement);
     void checkStored(Row& row);
+    // Moves a saved row of a list browsed by key where the order puts it.
+    void placeByKey(int at);
 
     UpdateSql update_;
     Statement refresh_;

@@ -2,6 +2,8 @@
 
 #include "DbError.h"
 
+#include <algorithm>
+
 namespace fw {
 
 Dataset::Dataset(Connection& connection, QObject* parent) : QObject(parent), connection_(connection) {}
@@ -35,6 +37,7 @@ void Dataset::activate(std::vector<FieldDef> defs, int readByKeyFrom) {
     rows_.clear();
     firstKept_ = 0;
     allFetched_ = false;
+    atStart_ = true;
     sourceLost_ = false;
     state_ = State::Browse;
     ensureRow(0);
@@ -68,6 +71,45 @@ void Dataset::resetRows(std::vector<Row> rows, bool allFetched) {
     eof_ = rows_.empty();
     emit rowsReset();
     emit currentChanged(current_);
+}
+
+void Dataset::replaceRows(std::vector<Row> rows, bool atStart, bool atEnd, int current) {
+    rows_ = std::move(rows);
+    atStart_ = atStart;
+    allFetched_ = atEnd;
+    firstKept_ = 0;
+    current_ = rows_.empty() ? -1 : std::clamp(current, 0, int(rows_.size()) - 1);
+    bof_ = current_ <= 0;
+    eof_ = rows_.empty();
+    emit rowsReset();
+    emit currentChanged(current_);
+}
+
+void Dataset::prependRows(std::vector<Row> rows, bool reachedStart) {
+    atStart_ = reachedStart;
+    if (rows.empty())
+        return;
+    const int n = int(rows.size());
+    rows_.insert(rows_.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    if (current_ >= 0)
+        current_ += n;
+    emit rowsInserted(0, n - 1);
+}
+
+Dataset::Row Dataset::takeRow(int row) {
+    Row taken = std::move(rows_.at(size_t(row)));
+    rows_.erase(rows_.begin() + row);
+    if (current_ > row || current_ >= int(rows_.size()))
+        --current_;
+    emit rowsRemoved(row, row);
+    return taken;
+}
+
+void Dataset::insertRowAt(int at, Row row) {
+    rows_.insert(rows_.begin() + at, std::move(row));
+    if (current_ >= at)
+        ++current_;
+    emit rowsInserted(at, at);
 }
 
 void Dataset::resumeEditing(State state, int current, const Row& buffer) {
@@ -126,6 +168,26 @@ bool Dataset::fetchMore(int count) {
 }
 
 int Dataset::recordCount() {
+    if (keyed() && !atStart_) {
+        // Every row from the first, back on the row shown.
+        std::vector<Value> key;
+        if (current_ >= 0)
+            for (const QString& k : windowKeyFields())
+                key.push_back(field(k).value());
+        reopen();
+        while (!allFetched_)
+            fetchMore(1000);
+        const QStringList fields = windowKeyFields();
+        for (int row = 0; row < int(rows_.size()) && !key.empty(); ++row) {
+            bool same = true;
+            for (int i = 0; i < fields.size() && same; ++i)
+                same = sameValue(resolved(rows_[size_t(row)], fieldIndex(fields[i])), key[size_t(i)]);
+            if (same) {
+                setCurrent(row);
+                break;
+            }
+        }
+    }
     while (!allFetched_)
         fetchMore(1000);
     return int(rows_.size());
@@ -165,6 +227,8 @@ void Dataset::first() {
     rereadIfSourceLost();
     if (isEditing())
         post();
+    if (keyed() && !atStart_)
+        reopen();
     setCurrent(ensureRow(0) ? 0 : -1);
     bof_ = true;
     eof_ = rows_.empty();
@@ -189,6 +253,8 @@ void Dataset::prior() {
     rereadIfSourceLost();
     if (isEditing())
         post();
+    if (current_ == 0 && keyed() && !atStart_)
+        windowBefore();
     if (current_ > 0) {
         setCurrent(current_ - 1);
         bof_ = false;
@@ -203,7 +269,10 @@ void Dataset::last() {
     rereadIfSourceLost();
     if (isEditing())
         post();
-    recordCount();
+    if (keyed() && !allFetched_)
+        windowAtEnd();
+    else
+        recordCount();
     setCurrent(int(rows_.size()) - 1);
     eof_ = true;
     bof_ = rows_.empty();
@@ -231,11 +300,43 @@ bool Dataset::locate(const QStringList& fields, const std::vector<Value>& values
         throw DbError(QStringLiteral("Locate needs one value per field"));
     if (isEditing())
         post();
+    auto matches = [&](int row) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (!sameValue(resolved(rows_[size_t(row)], columns[i]), values[i]))
+                return false;
+        return true;
+    };
+    if (keyed()) {
+        // Within the rows held, or a window read at the row's key.
+        for (int row = 0; row < int(rows_.size()); ++row)
+            if (matches(row)) {
+                setCurrent(row);
+                eof_ = bof_ = false;
+                return true;
+            }
+        std::vector<Value> key;
+        for (const QString& k : windowKeyFields()) {
+            int at = -1;
+            for (int i = 0; i < fields.size() && at < 0; ++i)
+                if (fields[i].compare(k, Qt::CaseInsensitive) == 0)
+                    at = i;
+            if (at < 0)
+                break;
+            key.push_back(values[size_t(at)]);
+        }
+        if (int(key.size()) == windowKeyFields().size()) {
+            if (!windowAt(key) || rows_.empty() || !matches(0))
+                return false;
+            setCurrent(0);
+            eof_ = bof_ = false;
+            return true;
+        }
+        // Not a look-up by the order's key: the rows are read from the first.
+        if (!atStart_)
+            reopen();
+    }
     for (int row = 0; ensureRow(row); ++row) {
-        bool match = true;
-        for (size_t i = 0; i < columns.size() && match; ++i)
-            match = sameValue(resolved(rows_[size_t(row)], columns[i]), values[i]);
-        if (match) {
+        if (matches(row)) {
             setCurrent(row);
             eof_ = bof_ = false;
             return true;

@@ -47,6 +47,10 @@ public:
     bool moveTo(int row);
     int fetchedCount() const { return int(rows_.size()); }
     bool allFetched() const { return allFetched_; }
+    // The rows held begin at the result's first row. A dataset browsed by
+    // key (see Query::setKeyedOrder) holds a window of its rows, which may
+    // begin or end anywhere in the result.
+    bool atStart() const { return atStart_; }
     bool fetchMore(int count); // true when rows were added
     int recordCount();         // reads every row
 
@@ -127,6 +131,31 @@ protected:
     virtual void writeRow(Row& row, bool inserting) = 0;
     // Reads the rows anew from the start (after the source was lost).
     virtual void reopen();
+
+    // Browsing by key: the rows held are a window of an ordered result, and
+    // a move beyond the window reads the rows it shows by key instead of
+    // every row before them. Subclasses that browse so say keyed() and give
+    // the windows; the others read rows from the start, as they come.
+    virtual bool keyed() const { return false; }
+    // The fields of the order the windows are read by.
+    virtual QStringList windowKeyFields() const { return {}; }
+    // The result's last rows, ending the window at the end.
+    virtual void windowAtEnd() {}
+    // Rows just before the window's first; false when there are none.
+    virtual bool windowBefore() { return false; }
+    // A window beginning at the row of these key values (the order's
+    // fields); false, the window unchanged, when no row has them.
+    virtual bool windowAt(const std::vector<Value>& key) {
+        (void)key;
+        return false;
+    }
+    // For the windows: rows replacing those held, or put before them.
+    void replaceRows(std::vector<Row> rows, bool atStart, bool atEnd, int current);
+    void prependRows(std::vector<Row> rows, bool reachedStart);
+    void setAtStart(bool atStart) { atStart_ = atStart; }
+    // Removes a row from those held (it is placed again by the caller).
+    Row takeRow(int row);
+    void insertRowAt(int at, Row row);
     virtual void removeRow(Row& row) = 0;
 
     // For subclasses opening and closing their source. The fields from
@@ -161,6 +190,7 @@ private:
     bool eof_ = true;
     bool bof_ = true;
     bool allFetched_ = true;
+    bool atStart_ = true;
     bool unidirectional_ = false;
     bool memosOnDemand_ = false;
     int firstKept_ = 0; // rows before it were let go (unidirectional)

@@ -3,16 +3,21 @@
 #include "Connection.h"
 #include "DbError.h"
 
+#include <algorithm>
+
 namespace fw {
 
 Query::Query(Connection& connection, QObject* parent)
     : Dataset(connection, parent), sql_([this] { textChanged(); }), statement_(new Statement(connection)),
-      readByKeySql_([this] { close(); }), byKey_(new Statement(connection)) {
+      readByKeySql_([this] { close(); }), byKey_(new Statement(connection)), window_(new Statement(connection)),
+      fromKey_(new Statement(connection)) {
     connect(&connection, &Connection::transactionEnding, this, &Query::drainBeforeTransactionEnds);
     connect(&connection, &Connection::closing, this, [this] {
         close();
         statement_->unprepare();
         byKey_->unprepare();
+        window_->unprepare();
+        fromKey_->unprepare();
         writers_.clear();
     });
 }
@@ -69,7 +74,111 @@ int Query::paramCount() {
 }
 
 void Query::prepare() {
-    statement_->prepare(sql_.text());
+    statement_->prepare(keyed() ? orderedText(QString(), false, false) : sql_.text());
+}
+
+void Query::setKeyedOrder(const QStringList& fields, int windowRows) {
+    close();
+    orderFields_ = fields;
+    windowRows_ = windowRows;
+}
+
+QString Query::orderedText(const QString& op, bool descending, bool limited) const {
+    QString text = sql_.text();
+    if (!op.isEmpty()) {
+        // (a > :k0 or (a = :k0 and b OP :k1)): the rows past a key in the
+        // order, each field strictly beyond but the last.
+        const QString strict = op.startsWith(QLatin1Char('<')) ? QStringLiteral("<") : QStringLiteral(">");
+        QString condition;
+        for (int i = int(orderFields_.size()) - 1; i >= 0; --i) {
+            const QString f = orderFields_[i];
+            const QString k = QStringLiteral(":WINDOW_KEY_%1").arg(i);
+            condition = condition.isEmpty() ? QStringLiteral("%1 %2 %3").arg(f, op, k)
+                                            : QStringLiteral("(%1 %2 %3 or (%1 = %3 and %4))").arg(f, strict, k, condition);
+        }
+        text += QStringLiteral("\n  and ") + condition;
+    }
+    QStringList order;
+    for (const QString& f : orderFields_)
+        order << (descending ? f + QStringLiteral(" desc") : f);
+    text += QStringLiteral("\norder by ") + order.join(QStringLiteral(", "));
+    if (limited)
+        text += QStringLiteral(" rows %1").arg(windowRows_);
+    return text;
+}
+
+std::vector<Value> Query::windowValues(Statement& statement, const std::vector<Value>& key) {
+    std::vector<Value> values;
+    for (const QString& n : statement.paramNames()) {
+        if (n.startsWith(QLatin1String("WINDOW_KEY_")))
+            values.push_back(key.at(size_t(n.mid(11).toInt())));
+        else
+            values.push_back(boundValues({n}).front());
+    }
+    return values;
+}
+
+std::vector<Dataset::Row> Query::readWindow(Statement& statement, const std::vector<Value>& values) {
+    std::vector<Row> rows;
+    statement.openCursor(values);
+    const std::vector<FieldDef>& columns = statement.columns();
+    for (;;) {
+        Row r;
+        if (!statement.fetch(r.values))
+            break;
+        for (size_t c = 0; c < r.values.size(); ++c)
+            if (r.values[c].holds<BlobId>())
+                r.values[c] = statement.readBlob(r.values[c].get<BlobId>(), columns[c].type);
+        if (readByKeyFrom() >= 0)
+            r.values.resize(size_t(fieldCount()));
+        rows.push_back(std::move(r));
+    }
+    statement.closeCursor();
+    return rows;
+}
+
+std::vector<Value> Query::windowKeyOf(const Row& row) {
+    std::vector<Value> key;
+    for (const QString& f : orderFields_)
+        key.push_back(readValues(row).at(size_t(field(f).index())));
+    return key;
+}
+
+void Query::windowAtEnd() {
+    window_->prepare(orderedText(QString(), true, true));
+    std::vector<Row> rows = readWindow(*window_, windowValues(*window_, {}));
+    std::reverse(rows.begin(), rows.end());
+    // The rows to the end are all here: the cursor from the start is let go.
+    if (source_)
+        source_->closeCursor();
+    const bool todas = int(rows.size()) < windowRows_;
+    const int ultima = int(rows.size()) - 1;
+    replaceRows(std::move(rows), todas, true, ultima);
+}
+
+bool Query::windowBefore() {
+    if (fetchedCount() == 0)
+        return false;
+    window_->prepare(orderedText(QStringLiteral("<"), true, true));
+    std::vector<Row> rows = readWindow(*window_, windowValues(*window_, windowKeyOf(this->rows().front())));
+    std::reverse(rows.begin(), rows.end());
+    const bool inicio = int(rows.size()) < windowRows_;
+    const bool achou = !rows.empty();
+    prependRows(std::move(rows), inicio);
+    return achou;
+}
+
+bool Query::windowAt(const std::vector<Value>& key) {
+    fromKey_->prepare(orderedText(QStringLiteral(">="), false, false));
+    openWith(*fromKey_, windowValues(*fromKey_, key));
+    setAtStart(false);
+    if (fetchedCount() == 0)
+        return false;
+    const std::vector<Value> found = windowKeyOf(rows().front());
+    for (size_t i = 0; i < key.size(); ++i)
+        if (!sameValue(found[i], key[i]))
+            return false;
+    return true;
 }
 
 std::vector<Value> Query::boundValues(const QStringList& names) {
@@ -105,7 +214,7 @@ void Query::openWith(Statement& statement, const std::vector<Value>& values) {
         statement.execute(values, &singleRow_);
         singleRowPending_ = !singleRow_.empty();
     }
-    if (&statement != statement_.get() || readByKeySql_.count() == 0) {
+    if ((&statement != statement_.get() && &statement != fromKey_.get()) || readByKeySql_.count() == 0) {
         activate(statement.columns());
         return;
     }

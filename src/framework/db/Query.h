@@ -37,6 +37,14 @@ public:
 
     void setUpdateTable(const QString& table, const QStringList& keyFields);
 
+    // Browses by key: the statement's text (up to and within its WHERE
+    // clause, with no ORDER BY) is read in the order of these fields, which
+    // tell its rows apart. Último, a move before the rows held and a locate
+    // by these fields read just the rows they show (windowRows at most) by
+    // key, through an index that serves the order, whatever the size of the
+    // result; Próximo reads on as the rows come.
+    void setKeyedOrder(const QStringList& fields, int windowRows);
+
     // A statement giving fields the main statement leaves out, for one row:
     // its parameters are named after the main statement's fields (the key),
     // its columns become fields of this dataset after the main ones, read
@@ -51,6 +59,16 @@ protected:
     void writeRow(Row& row, bool inserting) override;
     void removeRow(Row& row) override;
     void reopen() override;
+    bool keyed() const override { return !orderFields_.isEmpty(); }
+    QStringList windowKeyFields() const override { return orderFields_; }
+    void windowAtEnd() override;
+    bool windowBefore() override;
+    bool windowAt(const std::vector<Value>& key) override;
+    // The rows still to come were to come from a cursor of an attachment
+    // since replaced (the connection lost and attached again).
+    bool sourceStale() const { return source_ && source_->cursorStale(); }
+    // The key of a row held, in the order's fields.
+    std::vector<Value> windowKeyOf(const Row& row);
 
     Statement& statement() { return *statement_; }
     std::vector<Value> boundValues(const QStringList& names);
@@ -58,6 +76,12 @@ protected:
 
 private:
     void textChanged();
+    // The statement's text in the browsing order, descending or not, limited
+    // to a window's rows or not, within a condition on the key (op: the
+    // comparison of the key with the WINDOW_KEY_n parameters), if any.
+    QString orderedText(const QString& op, bool descending, bool limited) const;
+    std::vector<Value> windowValues(Statement& statement, const std::vector<Value>& key);
+    std::vector<Row> readWindow(Statement& statement, const std::vector<Value>& values);
     void syncParams();
     void drainBeforeTransactionEnds();
 
@@ -76,6 +100,10 @@ private:
     std::map<QString, std::unique_ptr<Statement>> writers_;
     QString updateTable_;
     QStringList keyFields_;
+    QStringList orderFields_;
+    int windowRows_ = 0;
+    std::unique_ptr<Statement> window_;  // a window read whole: the last rows, or those before
+    std::unique_ptr<Statement> fromKey_; // a cursor from a key on
 };
 
 } // namespace fw

@@ -553,6 +553,10 @@ QString Statement::plan() const {
     return text ? QString::fromUtf8(text).trimmed() : QString();
 }
 
+bool Statement::cursorStale() const {
+    return d->cursor && d->stale();
+}
+
 bool Statement::cursorOpen() const {
     return bool(d->cursor);
 }

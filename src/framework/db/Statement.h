@@ -43,6 +43,8 @@ public:
     bool fetch(std::vector<Value>& row);
     void closeCursor();
     bool cursorOpen() const;
+    // A cursor opened on an attachment since replaced: its rows are gone.
+    bool cursorStale() const;
     // The engine's plan of the prepared statement, as isql shows it.
     QString plan() const;
     // The cursor runs in the explicit transaction (and must be drained before it ends).
