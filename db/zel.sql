@@ -52,6 +52,9 @@ CREATE DESCENDING INDEX IX_PROJETO_ANO_TIPO_NUM ON PROJETO (PROJ_ANO, PROJ_TIPO,
    walks this index, so the list reads only the kind's rows, in order,
    without sorting them first. db/upgrade-indexes.sql adds it too. */
 CREATE INDEX IX_PROJETO_TIPO_ANO_NUM ON PROJETO (PROJ_TIPO, PROJ_ANO, PROJ_NUM);
+/* The same list from its end (Último, the rows before those shown): an
+   index is walked in its own direction only. */
+CREATE DESCENDING INDEX IX_PROJETO_TIPO_ANO_NUM_D ON PROJETO (PROJ_TIPO, PROJ_ANO, PROJ_NUM);
 
 /* Users; also the coordinators of projects. ACS_SENHA holds the 8 bytes of
    the encoded password, which may include 0x00 and bytes that WIN1252 leaves

@@ -609,7 +609,11 @@ private slots:
         projeto(2010, 1, 3);
         projeto(2010, 1, 2);
         abre();
-        QVERIFY2(q().plan().contains(QLatin1String("ORDER IX_PROJETO_TIPO_ANO_NUM")), qPrintable(q().plan()));
+        QVERIFY2(q().plan().contains(QLatin1String("ORDER IX_PROJETO_TIPO_ANO_NUM,")), qPrintable(q().plan()));
+        // Último, the rows before those shown and a project picked in a
+        // search walk an index from their key: none sorts the kind's rows.
+        for (const QString& plano : q().windowPlans())
+            QVERIFY2(plano.contains(QLatin1String("ORDER ")) && !plano.contains(QLatin1String("SORT")), qPrintable(plano));
         auto lista = [this] {
             QStringList chaves;
             for (q().first(); !q().eof(); q().next())

@@ -96,7 +96,10 @@ QString Query::orderedText(const QString& op, bool descending, bool limited) con
             condition = condition.isEmpty() ? QStringLiteral("%1 %2 %3").arg(f, op, k)
                                             : QStringLiteral("(%1 %2 %3 or (%1 = %3 and %4))").arg(f, strict, k, condition);
         }
-        text += QStringLiteral("\n  and ") + condition;
+        // The first field's bound on its own as well: the engine starts its
+        // walk of the index there instead of at the first row of the result.
+        const QString bound = strict == QLatin1String("<") ? QStringLiteral("<=") : QStringLiteral(">=");
+        text += QStringLiteral("\n  and %1 %2 :WINDOW_KEY_0 and ").arg(orderFields_.front(), bound) + condition;
     }
     QStringList order;
     for (const QString& f : orderFields_)
@@ -105,6 +108,17 @@ QString Query::orderedText(const QString& op, bool descending, bool limited) con
     if (limited)
         text += QStringLiteral(" rows %1").arg(windowRows_);
     return text;
+}
+
+QStringList Query::windowPlans() {
+    QStringList plans;
+    window_->prepare(orderedText(QString(), true, true));
+    plans << window_->plan();
+    window_->prepare(orderedText(QStringLiteral("<"), true, true));
+    plans << window_->plan();
+    fromKey_->prepare(orderedText(QStringLiteral(">="), false, false));
+    plans << fromKey_->plan();
+    return plans;
 }
 
 std::vector<Value> Query::windowValues(Statement& statement, const std::vector<Value>& key) {

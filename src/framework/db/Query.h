@@ -44,6 +44,9 @@ public:
     // key, through an index that serves the order, whatever the size of the
     // result; Próximo reads on as the rows come.
     void setKeyedOrder(const QStringList& fields, int windowRows);
+    // The engine's plans for the windows' statements: the last rows, the
+    // rows before a key, the rows from a key on (prepared first if need be).
+    QStringList windowPlans();
 
     // A statement giving fields the main statement leaves out, for one row:
     // its parameters are named after the main statement's fields (the key),
