@@ -2,6 +2,7 @@
 // lost (a proxy of the test's own between the program and the server drops
 // it), the registration list cut in the middle of its rows, and two stations
 // importing the same research projects at the same moment.
+#include "CasoNoServidor.h"
 #include "DialogRecorder.h"
 #include "EstacaoCadastro.h"
 #include "ProxyTcp.h"
@@ -47,9 +48,10 @@ class TstGravacaoSegura : public QObject {
     Q_OBJECT
 
     TestServer servidor = TestServer::shared();
-    std::unique_ptr<ServerDatabases> dbs;
-    std::unique_ptr<fw::Connection> adm;
-    std::unique_ptr<DialogRecorder> dialogs;
+    CasoNoServidor caso;
+    std::unique_ptr<ServerDatabases>& dbs = caso.dbs;
+    std::unique_ptr<fw::Connection>& adm = caso.adm;
+    std::unique_ptr<DialogRecorder>& dialogs = caso.dialogs;
 
     bool disponivel() { return servidor.ready(__FILE__, __LINE__); }
     std::int64_t conta(const QString& sql) { return TestDatabases::scalar(*adm, sql).toInt64(); }
@@ -64,21 +66,8 @@ class TstGravacaoSegura : public QObject {
 private slots:
     void initTestCase() { preparaAplicacao(*qApp); }
 
-    void init() {
-        if (!servidor.available())
-            return;
-        dbs = std::make_unique<ServerDatabases>(servidor);
-        adm = dbs->station();
-        EstacaoCadastro::semeiaCoordenador(*adm);
-        dialogs = std::make_unique<DialogRecorder>();
-        TFrmCadProjeto::NovoPedido = false;
-        TFrmCadProjeto::EmEdicao = false;
-    }
-    void cleanup() {
-        dialogs.reset();
-        adm.reset();
-        dbs.reset();
-    }
+    void init() { caso.prepara(servidor); }
+    void cleanup() { caso.encerra(); }
 
     // The connection is cut while a save's commit is under way: either the
     // server committed and its answer was lost, or the commit never reached

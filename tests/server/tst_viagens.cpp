@@ -2,6 +2,7 @@
 // program and the test server: a count is exact on any machine, and on a
 // campus network each trip costs about a millisecond. Each action stays
 // within its budget, and within the same budget at any registry size.
+#include "CasoNoServidor.h"
 #include "DialogRecorder.h"
 #include "EstacaoCadastro.h"
 #include "ProxyTcp.h"
@@ -23,9 +24,10 @@ class TstViagens : public QObject {
     Q_OBJECT
 
     TestServer servidor = TestServer::shared();
-    std::unique_ptr<ServerDatabases> dbs;
-    std::unique_ptr<fw::Connection> adm;
-    std::unique_ptr<DialogRecorder> dialogs;
+    CasoNoServidor caso;
+    std::unique_ptr<ServerDatabases>& dbs = caso.dbs;
+    std::unique_ptr<fw::Connection>& adm = caso.adm;
+    std::unique_ptr<DialogRecorder>& dialogs = caso.dialogs;
 
     bool disponivel() { return servidor.ready(__FILE__, __LINE__); }
 
@@ -73,21 +75,8 @@ class TstViagens : public QObject {
 private slots:
     void initTestCase() { preparaAplicacao(*qApp); }
 
-    void init() {
-        if (!servidor.available())
-            return;
-        dbs = std::make_unique<ServerDatabases>(servidor);
-        adm = dbs->station();
-        EstacaoCadastro::semeiaCoordenador(*adm);
-        dialogs = std::make_unique<DialogRecorder>();
-        TFrmCadProjeto::NovoPedido = false;
-        TFrmCadProjeto::EmEdicao = false;
-    }
-    void cleanup() {
-        dialogs.reset();
-        adm.reset();
-        dbs.reset();
-    }
+    void init() { caso.prepara(servidor); }
+    void cleanup() { caso.encerra(); }
 
     // Attaching, opening the registration window, Último, Gravar of a new
     // project and a search with every box empty (the grid's first page, no
