@@ -636,6 +636,32 @@ private slots:
         QCOMPARE(lista(), (QStringList{"2010/1", "2010/2", "2010/10", "2010/11", "2011/1"}));
     }
 
+    // From Último back to the first project with the navigator: each row
+    // before those held is read by key as the person reaches it, and
+    // Anterior stays on until the list's real first row.
+    void navegadorDoFimAoInicio() {
+        projetos(120);
+        abre();
+        auto botao = [this](const QString& dica) {
+            for (QToolButton* b : ui()->BtnNavig->findChildren<QToolButton*>())
+                if (b->toolTip() == dica)
+                    return b;
+            return static_cast<QToolButton*>(nullptr);
+        };
+        auto numero = [this] { return q().field(QStringLiteral("PROJ_NUM")).asInt(); };
+        botao(QStringLiteral("Último"))->click();
+        QCOMPARE(numero(), 120);
+        QVERIFY(q().fetchedCount() <= TDtMdPrincipal::kJanelaDaLista);
+        for (int esperado = 119; esperado >= 1; --esperado) {
+            QVERIFY2(botao(QStringLiteral("Anterior"))->isEnabled(), qPrintable(QString::number(esperado)));
+            botao(QStringLiteral("Anterior"))->click();
+            QCOMPARE(numero(), esperado);
+        }
+        QVERIFY(!botao(QStringLiteral("Anterior"))->isEnabled());
+        QVERIFY(!botao(QStringLiteral("Primeiro"))->isEnabled());
+        QVERIFY(botao(QStringLiteral("Último"))->isEnabled());
+    }
+
     void consultarLocalizaOProjeto() {
         projeto(2010, 1, 2);
         projeto(2011, 5, 2);

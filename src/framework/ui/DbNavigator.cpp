@@ -53,7 +53,9 @@ void DbNavigator::run(void (*step)(Dataset&)) {
 
 void DbNavigator::refresh() {
     const bool browsing = dataset_ && dataset_->state() == Dataset::State::Browse && dataset_->recNo() >= 0;
-    const bool atFirst = !browsing || dataset_->recNo() == 0;
+    // A list browsed by key may hold rows from the middle on: its first row
+    // held is the first only when the window starts at the result's start.
+    const bool atFirst = !browsing || (dataset_->recNo() == 0 && dataset_->atStart());
     // The end is known only once the last row has been read; until then "next" stays on.
     const bool atLast = !browsing || (dataset_->allFetched() && dataset_->recNo() == dataset_->fetchedCount() - 1);
     first_->setEnabled(!atFirst);
