@@ -652,6 +652,9 @@ private slots:
         botao(QStringLiteral("Último"))->click();
         QCOMPARE(numero(), 120);
         QVERIFY(q().fetchedCount() <= TDtMdPrincipal::kJanelaDaLista);
+        q().last(); // again, at the end already: nothing more is read
+        QCOMPARE(numero(), 120);
+        QVERIFY(q().fetchedCount() <= TDtMdPrincipal::kJanelaDaLista);
         for (int esperado = 119; esperado >= 1; --esperado) {
             QVERIFY2(botao(QStringLiteral("Anterior"))->isEnabled(), qPrintable(QString::number(esperado)));
             botao(QStringLiteral("Anterior"))->click();

@@ -269,10 +269,13 @@ void Dataset::last() {
     rereadIfSourceLost();
     if (isEditing())
         post();
-    if (keyed() && !allFetched_)
-        windowAtEnd();
-    else
+    if (keyed()) {
+        // The rows held end at the result's end already, or the last ones are read by key.
+        if (!allFetched_)
+            windowAtEnd();
+    } else {
         recordCount();
+    }
     setCurrent(int(rows_.size()) - 1);
     eof_ = true;
     bof_ = rows_.empty();
