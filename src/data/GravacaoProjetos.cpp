@@ -17,35 +17,31 @@ const QString kExcluidoEmOutraEstacao = QStringLiteral(
     "Este projeto foi excluído em outra estação depois que você começou a editá-lo. "
     "Cancele para voltar à lista.");
 
-const QStringList& camposChave() {
-    static const QStringList campos = {QStringLiteral("PROJ_ANO"), QStringLiteral("PROJ_NUM"), QStringLiteral("PROJ_TIPO")};
-    return campos;
-}
-
 // How long a save whose answer was lost waits for the server to let go of
 // the attachment that sent it, before it says it cannot tell yet.
 constexpr int kEsperasPelaAnexacao = 50;
 constexpr int kMsPorEspera = 100;
 
-// One statement on its own transaction, so the monitoring tables are read afresh.
-std::int64_t contaAnexacoes(fw::Connection& db, std::int64_t anexacao, bool encerra) {
+// Each on a transaction of its own, so the monitoring tables are read afresh.
+void encerraNoServidor(fw::Connection& db, std::int64_t anexacao) {
     fw::Transaction transacao(db);
     fw::Query q(db);
-    if (encerra)
-        q.sql().add(QStringLiteral("delete from mon$attachments where mon$attachment_id = :id"));
-    else
-        q.sql().add(QStringLiteral("select count(*) as N from mon$attachments where mon$attachment_id = :id"));
+    q.sql().add(QStringLiteral("delete from mon$attachments where mon$attachment_id = :id"));
     q.param(QStringLiteral("id")).setValue(fw::Value(anexacao));
-    std::int64_t n = 0;
-    if (encerra) {
-        n = std::int64_t(q.execSql());
-    } else {
-        q.open();
-        n = q.field(QStringLiteral("N")).value().toInt64();
-        q.close();
-    }
+    q.execSql();
     transacao.commit();
-    return n;
+}
+
+bool aindaNoServidor(fw::Connection& db, std::int64_t anexacao) {
+    fw::Transaction transacao(db);
+    fw::Query q(db);
+    q.sql().add(QStringLiteral("select count(*) as N from mon$attachments where mon$attachment_id = :id"));
+    q.param(QStringLiteral("id")).setValue(fw::Value(anexacao));
+    q.open();
+    const bool ainda = q.field(QStringLiteral("N")).value().toInt64() > 0;
+    q.close();
+    transacao.commit();
+    return ainda;
 }
 
 } // namespace
@@ -114,7 +110,7 @@ GravacaoProjetos::Resultado GravacaoProjetos::executa(Operacao operacao) {
 
 std::vector<fw::Value> GravacaoProjetos::chaveAtual() {
     std::vector<fw::Value> chave;
-    for (const QString& campo : camposChave())
+    for (const QString& campo : principal_.QrProjetos.keyFields())
         chave.push_back(principal_.QrProjetos.field(campo).value());
     return chave;
 }
@@ -192,9 +188,9 @@ void GravacaoProjetos::encerraAnexacaoAntiga(std::int64_t anexacao) {
         return;
     // The server may still be carrying out the commit the old attachment
     // sent: it is ended here, and until it is gone its transaction's fate is open.
-    contaAnexacoes(db, anexacao, true);
+    encerraNoServidor(db, anexacao);
     for (int espera = 0; espera < kEsperasPelaAnexacao; ++espera) {
-        if (contaAnexacoes(db, anexacao, false) == 0)
+        if (!aindaNoServidor(db, anexacao))
             return;
         QThread::msleep(kMsPorEspera);
     }
@@ -239,7 +235,7 @@ bool GravacaoProjetos::resolvePendente() {
         q.close();
         q.open();
         if (pendente.operacao != Operacao::Exclusao)
-            q.locate(camposChave(), pendente.chave);
+            q.locate(principal_.QrProjetos.keyFields(), pendente.chave);
     }
     return true;
 }

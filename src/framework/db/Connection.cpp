@@ -173,14 +173,8 @@ void Connection::startTransaction() {
     if (h_->transaction)
         throw DbError(QStringLiteral("Transaction is already active"));
     reopenIfMarkedLost();
-    try {
-        h_->transaction = fb::startTransaction(attachment(), fb::TxKind::ReadWrite);
-    } catch (const DbError& e) {
-        // Nothing was written yet: on a fresh attachment it starts as asked.
-        if (!recoverFrom(e))
-            throw;
-        h_->transaction = fb::startTransaction(attachment(), fb::TxKind::ReadWrite);
-    }
+    // Nothing is written yet: on a fresh attachment it starts as asked.
+    h_->transaction = onceMoreIfLost([this] { return fb::startTransaction(attachment(), fb::TxKind::ReadWrite); });
 }
 
 void Connection::commit() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbError.h"
+
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -11,8 +13,6 @@ class ITransaction;
 } // namespace Firebird
 
 namespace fw {
-
-class DbError;
 
 // One attachment to a Firebird database. A location that is a plain file path
 // opens the database in-process (embedded); "host:/path" or "host/port:/path"
@@ -71,6 +71,19 @@ public:
     // explicit transaction is open, lets go of the dead attachment and
     // attaches again. True when the statement may be tried again.
     bool recoverFrom(const DbError& failure);
+    // Runs step; when it fails with a lost connection outside a transaction,
+    // attaches again and runs it once more, unless *maybeStored says it got
+    // as far as sending a commit (whose outcome is then unknown).
+    template <class Step>
+    auto onceMoreIfLost(Step step, const bool* maybeStored = nullptr) -> decltype(step()) {
+        try {
+            return step();
+        } catch (const DbError& e) {
+            if ((maybeStored && *maybeStored) || !recoverFrom(e))
+                throw;
+            return step();
+        }
+    }
     int generation() const { return generation_; }
     // The server's number for the current attachment (MON$ATTACHMENT_ID,
     // CURRENT_CONNECTION); 0 while not attached. Kept by whoever must later

@@ -63,14 +63,7 @@ void Dataset::deactivate() {
 }
 
 void Dataset::resetRows(std::vector<Row> rows, bool allFetched) {
-    rows_ = std::move(rows);
-    allFetched_ = allFetched;
-    firstKept_ = 0;
-    current_ = rows_.empty() ? -1 : 0;
-    bof_ = true;
-    eof_ = rows_.empty();
-    emit rowsReset();
-    emit currentChanged(current_);
+    replaceRows(std::move(rows), atStart_, allFetched, 0);
 }
 
 void Dataset::replaceRows(std::vector<Row> rows, bool atStart, bool atEnd, int current) {
@@ -177,16 +170,8 @@ int Dataset::recordCount() {
         reopen();
         while (!allFetched_)
             fetchMore(1000);
-        const QStringList fields = windowKeyFields();
-        for (int row = 0; row < int(rows_.size()) && !key.empty(); ++row) {
-            bool same = true;
-            for (int i = 0; i < fields.size() && same; ++i)
-                same = sameValue(resolved(rows_[size_t(row)], fieldIndex(fields[i])), key[size_t(i)]);
-            if (same) {
-                setCurrent(row);
-                break;
-            }
-        }
+        if (!key.empty())
+            locate(windowKeyFields(), key); // among the rows held now: nothing more is read
     }
     while (!allFetched_)
         fetchMore(1000);
@@ -317,6 +302,8 @@ bool Dataset::locate(const QStringList& fields, const std::vector<Value>& values
                 eof_ = bof_ = false;
                 return true;
             }
+        if (atStart_ && allFetched_)
+            return false; // the rows held are the whole result
         std::vector<Value> key;
         for (const QString& k : windowKeyFields()) {
             int at = -1;

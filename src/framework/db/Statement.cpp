@@ -224,14 +224,8 @@ void Statement::prepare(const QString& text) {
         return;
     unprepare();
     connection_.reopenIfMarkedLost();
-    try {
-        prepareOnce(text);
-    } catch (const DbError& e) {
-        // Preparing writes nothing: on a fresh attachment it is tried again.
-        if (!connection_.recoverFrom(e))
-            throw;
-        prepareOnce(text);
-    }
+    // Preparing writes nothing: on a fresh attachment it is tried again.
+    connection_.onceMoreIfLost([&] { prepareOnce(text); });
 }
 
 void Statement::prepareOnce(const QString& text) {
@@ -436,17 +430,11 @@ void Statement::ensureAttached() {
 std::uint64_t Statement::execute(const std::vector<Value>& params, std::vector<Value>* output) {
     if (!d->stmt)
         throw DbError(QStringLiteral("Statement is not prepared"));
+    // Outside a transaction, a statement whose own transaction never got to
+    // its commit wrote nothing: on a fresh attachment it runs again. One lost
+    // at its commit may have been stored, so it is not repeated.
     bool committing = false;
-    try {
-        return executeOnce(params, output, committing);
-    } catch (const DbError& e) {
-        // Outside a transaction, a statement whose own transaction never got
-        // to its commit wrote nothing: on a fresh attachment it runs again.
-        // One lost at its commit may have been stored, so it is not repeated.
-        if (committing || !connection_.recoverFrom(e))
-            throw;
-        return executeOnce(params, output, committing);
-    }
+    return connection_.onceMoreIfLost([&] { return executeOnce(params, output, committing); }, &committing);
 }
 
 std::uint64_t Statement::executeOnce(const std::vector<Value>& params, std::vector<Value>* output, bool& committing) {
@@ -490,14 +478,8 @@ void Statement::openCursor(const std::vector<Value>& params) {
     if (!d->stmt)
         throw DbError(QStringLiteral("Statement is not prepared"));
     d->releaseCursor();
-    try {
-        openCursorOnce(params);
-    } catch (const DbError& e) {
-        // A read: on a fresh attachment it is opened again.
-        if (!connection_.recoverFrom(e))
-            throw;
-        openCursorOnce(params);
-    }
+    // A read: on a fresh attachment it is opened again.
+    connection_.onceMoreIfLost([&] { openCursorOnce(params); });
 }
 
 void Statement::openCursorOnce(const std::vector<Value>& params) {
