@@ -100,6 +100,12 @@ class TstCadProjeto : public QObject {
         q().field(QStringLiteral("PROJ_DTINI")).setDate(QDate(2010, 5, 1));
         q().field(QStringLiteral("PROJ_DTFIM")).setDate(QDate(2010, 4, 1)); // before the start: accepted
     }
+    QToolButton* botaoDoNavegador(const QString& dica) {
+        for (QToolButton* b : ui()->BtnNavig->findChildren<QToolButton*>())
+            if (b->toolTip() == dica)
+                return b;
+        return nullptr;
+    }
     QString ultimaMensagem() const { return dialogs->messages.isEmpty() ? QString() : dialogs->messages.last().text; }
     QStringList auditoria() {
         fw::Query l(zel());
@@ -631,6 +637,7 @@ private slots:
         q().field(QStringLiteral("PROJ_DTFIM")).setDate(QDate(2010, 12, 31));
         ui()->BtnGravar->click();
         QCOMPARE(q().field(QStringLiteral("PROJ_NUM")).asInt(), 11);
+        QVERIFY(botaoDoNavegador(QStringLiteral("Anterior"))->isEnabled()); // projects before it
         q().prior();
         QCOMPARE(q().field(QStringLiteral("PROJ_NUM")).asInt(), 10);
         QCOMPARE(lista(), (QStringList{"2010/1", "2010/2", "2010/10", "2010/11", "2011/1"}));
@@ -642,12 +649,7 @@ private slots:
     void navegadorDoFimAoInicio() {
         projetos(120);
         abre();
-        auto botao = [this](const QString& dica) {
-            for (QToolButton* b : ui()->BtnNavig->findChildren<QToolButton*>())
-                if (b->toolTip() == dica)
-                    return b;
-            return static_cast<QToolButton*>(nullptr);
-        };
+        auto botao = [this](const QString& dica) { return botaoDoNavegador(dica); };
         auto numero = [this] { return q().field(QStringLiteral("PROJ_NUM")).asInt(); };
         botao(QStringLiteral("Último"))->click();
         QCOMPARE(numero(), 120);

@@ -78,6 +78,13 @@ void Dataset::replaceRows(std::vector<Row> rows, bool atStart, bool atEnd, int c
     emit currentChanged(current_);
 }
 
+void Dataset::setAtStart(bool atStart) {
+    if (atStart_ == atStart)
+        return;
+    atStart_ = atStart;
+    emit currentChanged(current_);
+}
+
 void Dataset::prependRows(std::vector<Row> rows, bool reachedStart) {
     atStart_ = reachedStart;
     if (rows.empty())

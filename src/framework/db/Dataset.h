@@ -152,7 +152,8 @@ protected:
     // For the windows: rows replacing those held, or put before them.
     void replaceRows(std::vector<Row> rows, bool atStart, bool atEnd, int current);
     void prependRows(std::vector<Row> rows, bool reachedStart);
-    void setAtStart(bool atStart) { atStart_ = atStart; }
+    // Listeners that show where the current row stands (a navigator) follow.
+    void setAtStart(bool atStart);
     // Removes a row from those held (it is placed again by the caller).
     Row takeRow(int row);
     void insertRowAt(int at, Row row);
