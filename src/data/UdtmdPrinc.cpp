@@ -34,6 +34,8 @@ TDtMdPrincipal::TDtMdPrincipal(QObject* parent)
     QrRelProjetos.setObjectName(QStringLiteral("QrRelProjetos"));
     // The project search's grid shows no description: none is read for it.
     QrConProjetos.setMemosOnDemand(true);
+    // The report reads each description in its row's packet.
+    QrRelProjetos.setWholeTextIn(QStringLiteral("PROJ_DESC"), QStringLiteral("PROJ_DESC_INTEIRA"));
 
     QrNextLog.sql().add(QStringLiteral("Select (max ( log_cod) ) as Maximo"));
     QrNextLog.sql().add(QStringLiteral("From logsetor"));

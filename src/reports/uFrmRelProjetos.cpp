@@ -163,8 +163,15 @@ void TFrmRelProjetos::SpeedButton1Click() {
     auto linha = [&q](const char* texto) { q.sql().add(QString::fromUtf8(texto)); };
     auto valor = [&q](const char* nome, const fw::Value& v) { q.param(QString::fromLatin1(nome)).setValue(v); };
 
-    linha("     SELECT DISTINCT  ACESSO.ACS_NOME, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM,  PROJETO.PROJ_TIPO,  PROJETO.PROJ_COORDENADOR,");
-    linha("     PROJETO.PROJ_DESC,PROJETO.PROJ_DTINI, PROJETO.PROJ_DTFIM, PROJETO.PROJ_VALOR, PROJETO.PROJ_OBS, PROJETO.PROJ_DTCAD ");
+    // A project has one coordinator row at most (both keys are primary),
+    // so every row is distinct without a DISTINCT, which would sort the
+    // descriptions' text as well. The description comes in the row's own
+    // packet, cut at 4000 characters; the whole text, only where it is
+    // longer, as a blob (PROJ_DESC_INTEIRA, which the dataset puts back).
+    linha("     SELECT  ACESSO.ACS_NOME, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM,  PROJETO.PROJ_TIPO,  PROJETO.PROJ_COORDENADOR,");
+    linha("     CAST(SUBSTRING(PROJETO.PROJ_DESC FROM 1 FOR 4000) AS VARCHAR(4000)) AS PROJ_DESC,");
+    linha("     IIF(OCTET_LENGTH(PROJETO.PROJ_DESC) > 4000, PROJETO.PROJ_DESC, NULL) AS PROJ_DESC_INTEIRA,");
+    linha("     PROJETO.PROJ_DTINI, PROJETO.PROJ_DTFIM, PROJETO.PROJ_VALOR, PROJETO.PROJ_OBS, PROJETO.PROJ_DTCAD ");
     linha("     FROM  PROJETO  LEFT JOIN ACESSO ON (PROJETO.PROJ_COORDENADOR = ACESSO.ACS_MATRICULA)");
     linha("     WHERE PROJETO.PROJ_TIPO =  :tipo ");
     valor("tipo", fw::Value(tipoEscolhido() + 1));
@@ -224,6 +231,9 @@ void TFrmRelProjetos::SpeedButton1Click() {
         linha(" order by  PROJETO.PROJ_ANO ");
         break;
     }
+    // Rows equal in the chosen order: by coordinator (projects without one
+    // last), year and number, as the DISTINCT's sort used to leave them.
+    linha("  , ACESSO.ACS_NOME NULLS LAST, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM ");
 
     TQrRelProjetos relatorio(principal_, this);
     {

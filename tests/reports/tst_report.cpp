@@ -398,13 +398,14 @@ private slots:
         fw::Query& q = principal->QrRelProjetos;
         QVERIFY(q.isActive());
         const QStringList esperado =
-            QStringList{"     SELECT DISTINCT  ACESSO.ACS_NOME, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM,  PROJETO.PROJ_TIPO,  "
+            QStringList{"     SELECT  ACESSO.ACS_NOME, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM,  PROJETO.PROJ_TIPO,  "
                         "PROJETO.PROJ_COORDENADOR,",
-                        "     PROJETO.PROJ_DESC,PROJETO.PROJ_DTINI, PROJETO.PROJ_DTFIM, PROJETO.PROJ_VALOR, "
-                        "PROJETO.PROJ_OBS, PROJETO.PROJ_DTCAD ",
+                        "     CAST(SUBSTRING(PROJETO.PROJ_DESC FROM 1 FOR 4000) AS VARCHAR(4000)) AS PROJ_DESC,",
+                        "     IIF(OCTET_LENGTH(PROJETO.PROJ_DESC) > 4000, PROJETO.PROJ_DESC, NULL) AS PROJ_DESC_INTEIRA,",
+                        "     PROJETO.PROJ_DTINI, PROJETO.PROJ_DTFIM, PROJETO.PROJ_VALOR, PROJETO.PROJ_OBS, PROJETO.PROJ_DTCAD ",
                         "     FROM  PROJETO  LEFT JOIN ACESSO ON (PROJETO.PROJ_COORDENADOR = ACESSO.ACS_MATRICULA)",
                         "     WHERE PROJETO.PROJ_TIPO =  :tipo "} +
-            linhas;
+            linhas + QStringList{"  , ACESSO.ACS_NOME NULLS LAST, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM "};
         QCOMPARE(q.sql().lines(), esperado);
         QStringList ligados;
         for (int i = 0; i < q.paramCount(); ++i)
@@ -604,6 +605,33 @@ private slots:
         QCOMPARE(impresso.textos(QStringLiteral("QRDBText1")), (QStringList{"2009", "2010", "2011"}));
         QCOMPARE(impresso.item(QStringLiteral("QRDBText1"))->rect.left(), 10.0);
         QCOMPARE(impresso.item(QStringLiteral("QRDBText7"))->rect.left(), 10 + 258.8);
+    }
+
+    // Descriptions come in the rows' packets cut at 4000 characters; a longer
+    // one is printed whole all the same, down to its last line. Rows equal in
+    // the chosen order (the year) follow the coordinator's name, then the number.
+    void descricoesLongasEEmpates() {
+        coordenador(QStringLiteral("0000001"), QStringLiteral("BRUNO"));
+        coordenador(QStringLiteral("0000002"), QStringLiteral("ANA"));
+        QString longa;
+        for (int i = 1; i <= 120; ++i)
+            longa += QStringLiteral("Linha %1 de uma descrição comprida, com acentos: ação, pós.\r\n").arg(i, 3, 10, QLatin1Char('0'));
+        longa += QStringLiteral("Última linha");
+        QVERIFY(longa.size() > 4000 + 2000);
+        projeto(2009, 2, 1, "0000001", longa, Value(), Value(), reais(1), Value());
+        projeto(2009, 1, 1, "0000001", QStringLiteral("Curta"), Value(), Value(), reais(2), Value());
+        const QString exata = QStringLiteral("palavra\r\n").repeated(444) + QStringLiteral("fim."); // 4000: all in the packet
+        projeto(2009, 3, 1, "0000002", exata, Value(), Value(), reais(3), Value());
+        QVERIFY(imprime());
+
+        const QStringList desc = impresso.textos(QStringLiteral("QRDBText3"));
+        QCOMPARE(desc.join(QLatin1Char(' ')).count(QStringLiteral("palavra")), 444);
+        QVERIFY(desc.contains(QStringLiteral("fim.")));
+        QCOMPARE(desc.filter(QStringLiteral("Curta")).size(), 1);
+        QVERIFY(desc.indexOf(QStringLiteral("Curta")) < desc.indexOf(QStringLiteral("Linha 001 de uma descrição comprida, com acentos: ação, pós.")));
+        QCOMPARE(desc.filter(QStringLiteral("Linha ")).size(), 120);
+        QCOMPARE(desc.last(), QStringLiteral("Última linha"));
+        QCOMPARE(impresso.textos(QStringLiteral("QRDBText2")), (QStringList{"ANA", "BRUNO", "BRUNO"}));
     }
 
     // What the preview's buttons do: "Imprimir" asks printer, pages and copies

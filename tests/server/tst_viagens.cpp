@@ -11,7 +11,11 @@
 
 #include "app/Startup.h"
 #include "framework/db/Statement.h"
+#include "framework/report/BandReport.h"
+#include "framework/report/ReportPreview.h"
 #include "projects/UConProjetos.h"
+#include "reports/uFrmRelProjetos.h"
+#include "ui_uFrmRelProjetos.h"
 #include "ui_UConProjetos.h"
 
 #include <QtTest>
@@ -103,6 +107,33 @@ private slots:
         QVERIFY(pequeno.ultimo <= 5);
         QCOMPARE(grande.grava, pequeno.grava);
         QVERIFY(pequeno.grava <= 35);
+    }
+
+    // The report of every research project reads the descriptions in the
+    // rows' packets: a round trip per batch of rows, not two per description.
+    void relatorio() {
+        if (!disponivel())
+            return;
+        projetos(1, 3000);
+        ProxyTcp proxy(servidor.port());
+        EstacaoCadastro e(proxy.local(dbs->mainPath()), 2, QStringLiteral("1000001"), false);
+        TFrmRelProjetos janela(e.principal);
+        janela.ui()->rgTipo1->setChecked(true);
+        int linhas = 0;
+        QString ultima;
+        dialogs->onExec = [&](QDialog* d) {
+            auto* previa = qobject_cast<fw::ReportPreview*>(d);
+            if (previa) {
+                previa->finishLayout();
+                linhas = previa->report().detailCount();
+            }
+            return int(QDialog::Accepted);
+        };
+        const int n = viagens(proxy, [&] { janela.ui()->SpeedButton1->click(); });
+        qInfo("report of %d rows: %d round trips", linhas, n);
+        QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.value(0).text));
+        QCOMPARE(linhas, 3000);
+        QVERIFY(n <= 3000 / 100);
     }
 };
 

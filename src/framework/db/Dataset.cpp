@@ -49,6 +49,24 @@ void Dataset::activate(std::vector<FieldDef> defs, int readByKeyFrom) {
     emit currentChanged(current_);
 }
 
+void Dataset::setWholeTextIn(const QString& field, const QString& wholeField) {
+    wholeTexts_.emplace_back(field, wholeField);
+}
+
+void Dataset::completeTexts(Row& row) const {
+    for (const auto& [field, wholeField] : wholeTexts_) {
+        const int cut = fieldIndex(field);
+        const int whole = fieldIndex(wholeField);
+        if (cut < 0 || whole < 0 || size_t(std::max(cut, whole)) >= row.values.size())
+            continue;
+        Value& inteiro = row.values[size_t(whole)];
+        if (inteiro.isNull() || inteiro.holds<BlobId>())
+            continue; // a short text: the cut one is whole
+        row.values[size_t(cut)] = std::move(inteiro);
+        inteiro = Value();
+    }
+}
+
 void Dataset::deactivate() {
     if (state_ == State::Inactive)
         return;
@@ -143,6 +161,7 @@ bool Dataset::ensureRow(int row) {
             for (size_t c = 0; c < r.values.size() && !memosOnDemand_; ++c)
                 if (r.values[c].holds<BlobId>())
                     r.values[c] = readBlob(r.values[c].get<BlobId>(), defs_[c].type);
+            completeTexts(r);
         } catch (const DbError& e) {
             // The cursor is gone: no more rows come from it, and the caller
             // reports the failure once. A lost connection leaves the rows

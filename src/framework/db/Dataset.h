@@ -63,6 +63,13 @@ public:
     // then costs no round trip for them), through the transaction that read
     // the row; by default each is read with its row.
     void setMemosOnDemand(bool on) { memosOnDemand_ = on; }
+    // A long text read in the row's own packet: the statement gives the
+    // field as text cut at a length of its choosing, and the whole text only
+    // where it is longer, in the blob field wholeField (null otherwise). The
+    // field then holds the whole text, read with its row; the rows of a long
+    // result cost a round trip per batch instead of two per text. Not for
+    // a dataset whose memos are read on demand.
+    void setWholeTextIn(const QString& field, const QString& wholeField);
     bool unidirectional() const { return unidirectional_; }
 
     bool locate(const QStringList& fields, const std::vector<Value>& values);
@@ -182,6 +189,7 @@ private:
     void checkKept(int row) const;
     void readByKeyOnce(Row& row);
     void rereadIfSourceLost();
+    void completeTexts(Row& row) const;
 
     Connection& connection_;
     State state_ = State::Inactive;
@@ -194,6 +202,7 @@ private:
     bool atStart_ = true;
     bool unidirectional_ = false;
     bool memosOnDemand_ = false;
+    std::vector<std::pair<QString, QString>> wholeTexts_; // field, blob field with its whole text
     int firstKept_ = 0; // rows before it were let go (unidirectional)
     int readByKeyFrom_ = -1;
     Row buffer_;
