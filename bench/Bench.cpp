@@ -4,6 +4,7 @@
 
 #include "DialogRecorder.h"
 #include "Generator.h"
+#include "ProxyTcp.h"
 
 #include "access/UAcess.h"
 #include "app/UMenu.h"
@@ -47,16 +48,20 @@ constexpr int kTipo = 2; // the kind every case works on
 // The statements the windows build, as they send them.
 const QString kCadastro = QStringLiteral("select projeto.*,acs_nome   from projeto,acesso where proj_coordenador=acs_matricula "
                                          "  and proj_tipo=:tipo");
-const QString kConsulta = kCadastro + QStringLiteral(" order by acs_nome");
-const QString kConsultaContendo = kCadastro + QStringLiteral(" and proj_desc containing  :cond1  and proj_desc containing  "
-                                                             ":cond2  order by acs_nome");
-const QString kCoordenadores = QStringLiteral("Select acesso.*, set_desc, set_sigla from acesso, setor where  "
-                                              "acs_setor=set_cod order by acs_nome");
+// The list's first row, in the list's order.
+const QString kPrimeiros = kCadastro + QStringLiteral(" order by PROJ_ANO, PROJ_NUM");
+// The last rows of the list, as Último reads them.
+const QString kUltimos = kCadastro + QStringLiteral(" order by PROJ_ANO desc, PROJ_NUM desc rows 50");
+// The rows from a project on, as the locate after a pick reads them.
+const QString kDesdeAChave = kCadastro + QStringLiteral(" and PROJ_ANO >= :a1 and (PROJ_ANO > :a2 or PROJ_NUM >= :n) "
+                                                        "order by PROJ_ANO, PROJ_NUM");
 const QString kRelatorio = QStringLiteral(
-    "SELECT DISTINCT  ACESSO.ACS_NOME, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM,  PROJETO.PROJ_TIPO,  PROJETO.PROJ_COORDENADOR, "
-    "PROJETO.PROJ_DESC,PROJETO.PROJ_DTINI, PROJETO.PROJ_DTFIM, PROJETO.PROJ_VALOR, PROJETO.PROJ_OBS, PROJETO.PROJ_DTCAD "
+    "SELECT  ACESSO.ACS_NOME, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM,  PROJETO.PROJ_TIPO,  PROJETO.PROJ_COORDENADOR, "
+    "CAST(SUBSTRING(PROJETO.PROJ_DESC FROM 1 FOR 4000) AS VARCHAR(4000)) AS PROJ_DESC, "
+    "IIF(OCTET_LENGTH(PROJETO.PROJ_DESC) > 4000, PROJETO.PROJ_DESC, NULL) AS PROJ_DESC_INTEIRA, "
+    "PROJETO.PROJ_DTINI, PROJETO.PROJ_DTFIM, PROJETO.PROJ_VALOR, PROJETO.PROJ_OBS, PROJETO.PROJ_DTCAD "
     "FROM  PROJETO  LEFT JOIN ACESSO ON (PROJETO.PROJ_COORDENADOR = ACESSO.ACS_MATRICULA) WHERE PROJETO.PROJ_TIPO =  :tipo "
-    " order by  PROJETO.PROJ_ANO ");
+    " order by  PROJETO.PROJ_ANO , ACESSO.ACS_NOME NULLS LAST, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM ");
 const QString kOrigem = QStringLiteral("select * from projpq,recursos where pq_coord=rh_cod  and pq_dtfim>='01/01/2010' ");
 
 double msSince(const QElapsedTimer& t) {
@@ -145,10 +150,14 @@ void check(bool ok, const char* what) {
         throw std::runtime_error(what);
 }
 
-// A private copy of a database file, for the cases that write.
+// A private copy of a database file, for the cases that write; in the
+// given folder (one the server may open) or the system's temporary one.
 class WorkCopy {
 public:
-    explicit WorkCopy(const QString& source) {
+    WorkCopy(const QString& source, const QString& folder)
+        : dir_(folder.isEmpty() ? QDir::temp().filePath(QStringLiteral("bench-XXXXXX"))
+                                : QDir(folder).filePath(QStringLiteral("bench-XXXXXX"))) {
+        QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         path_ = QDir(dir_.path()).filePath(QFileInfo(source).fileName());
         check(QFile::copy(source, path_), "cannot copy the database");
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
@@ -188,8 +197,37 @@ QToolButton* navigatorButton(TFrmCadProjeto& w, const QString& tip) {
 
 } // namespace
 
-Bench::Bench(const QString& dataDir, const QString& emptyDir, int runs)
-    : dataDir_(dataDir), emptyDir_(emptyDir), runs_(std::max(1, runs)) {}
+Bench::Bench(const QString& dataDir, const QString& emptyDir, int runs, const Site& site)
+    : dataDir_(dataDir), emptyDir_(emptyDir), runs_(std::max(1, runs)), site_(site) {
+    if (site_.port > 0) {
+        proxy_ = std::make_unique<ProxyTcp>(site_.port);
+        proxy_->defineLatencia(std::chrono::microseconds(site_.latencyUs));
+    }
+}
+
+Bench::~Bench() = default;
+
+bool Bench::runsOnServer(const QString& caseName) {
+    // The start-up opens local files by design; the import's floor and
+    // source are the research office's embedded database.
+    return !caseName.startsWith(QLatin1String("import")) && caseName != QLatin1String("start-up");
+}
+
+QString Bench::location(const QString& path) const {
+    return proxy_ ? proxy_->local(path) : path;
+}
+
+QString Bench::zel() const {
+    return location(mainDb(dataDir_));
+}
+
+QString Bench::research() const {
+    return proxy_ ? site_.researchLocation : QDir(dataDir_).filePath(QStringLiteral("pesquisa.fdb"));
+}
+
+int Bench::trips() const {
+    return proxy_ ? proxy_->viagens() : 0;
+}
 
 QStringList Bench::caseNames() {
     return {QStringLiteral("cad-open"),      QStringLiteral("cad-activate"),  QStringLiteral("cad-last"),
@@ -226,9 +264,13 @@ Bench::Timing Bench::repeat(const std::function<double()>& window, const Floor& 
     for (int i = 0; i <= runs_; ++i) {
         const double e = floor.driver ? floor.driver() : 0;
         const double b = floor.bare ? floor.bare() : 0;
+        const int before = trips();
         const double w = window();
+        const int made = trips() - before;
         if (i == 0)
             continue;
+        if (proxy_)
+            t.trips.push_back(made);
         t.engine.push_back(e);
         t.bare.push_back(b);
         t.window.push_back(w);
@@ -250,6 +292,7 @@ Bench::Result Bench::result(const Timing& t, const QString& note) {
     }
     r.rssFirstKb = t.rssFirstKb;
     r.rssLastKb = t.rssLastKb;
+    r.trips = t.trips.empty() ? -1 : median(t.trips);
     r.note = note;
     return r;
 }
@@ -297,7 +340,7 @@ Bench::Result Bench::run(const QString& name) {
 // Opening the registration window until its first row shows: the window is
 // made, shown (which opens its query) and painted.
 Bench::Result Bench::cadOpen() {
-    Program prog(mainDb(dataDir_));
+    Program prog(zel());
     TFrmCalend calendario;
     const Timing t = repeat(
         [&] {
@@ -311,7 +354,7 @@ Bench::Result Bench::cadOpen() {
             w.BtnSairClick();
             return ms;
         },
-        floorOf(prog.zel(), kCadastro, {kTipo}, 1, QStringLiteral("PROJ_DESC"), Blobs::First));
+        floorOf(prog.zel(), kPrimeiros, {kTipo}, 1, QStringLiteral("PROJ_DESC"), Blobs::First));
     // What Qt alone takes for this form: the same .ui made, shown and
     // painted with no data, nothing of the window's own code.
     const Timing form = repeat(
@@ -337,7 +380,7 @@ Bench::Result Bench::cadOpen() {
 
 // The same without making the window: its activation reopens the query.
 Bench::Result Bench::cadActivate() {
-    Program prog(mainDb(dataDir_));
+    Program prog(zel());
     TFrmCalend calendario;
     TFrmCadProjeto w(prog.principal, calendario);
     w.show();
@@ -352,14 +395,14 @@ Bench::Result Bench::cadActivate() {
             check(!w.ui()->PROJ_NUM->text().isEmpty(), "no first row");
             return ms;
         },
-        floorOf(prog.zel(), kCadastro, {kTipo}, 1, QStringLiteral("PROJ_DESC"), Blobs::First));
+        floorOf(prog.zel(), kPrimeiros, {kTipo}, 1, QStringLiteral("PROJ_DESC"), Blobs::First));
     return result(t);
 }
 
 // The engine alone reading the registration statement whole: the memory
 // the engine itself takes for it.
 Bench::Result Bench::engineAll() {
-    Program prog(mainDb(dataDir_));
+    Program prog(zel());
     const Timing t = repeat([] { return 0.0; },
                             floorOf(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last));
     Result r = result(t, QStringLiteral("engine only"));
@@ -368,7 +411,7 @@ Bench::Result Bench::engineAll() {
 }
 
 Bench::Result Bench::cadLast() {
-    Program prog(mainDb(dataDir_));
+    Program prog(zel());
     TFrmCalend calendario;
     TFrmCadProjeto w(prog.principal, calendario);
     w.show();
@@ -388,13 +431,15 @@ Bench::Result Bench::cadLast() {
             check(prog.principal.QrProjetos.recNo() == rows - 1, "not on the last row");
             return ms;
         },
-        floorOf(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last));
-    return result(t, QStringLiteral("%1 rows").arg(rows));
+        floorOf(prog.zel(), kUltimos, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::All));
+    return result(t, QStringLiteral("%1 rows held; floor: the last %2 rows by the list's order")
+                         .arg(rows)
+                         .arg(TDtMdPrincipal::kJanelaDaLista));
 }
 
 // "Resumo" over every year, by sector: one grouped statement.
 Bench::Result Bench::summary() {
-    Program prog(mainDb(dataDir_));
+    Program prog(zel());
     prog.principal.Nivel = 0;
     size_t linhas = 0;
     const Timing t = repeat(
@@ -411,7 +456,7 @@ Bench::Result Bench::summary() {
 // A day's use of the registration window: opened, Último, closed, 20 times.
 // Timed per cycle; the memory after the first and the last cycle is the point.
 Bench::Result Bench::cadCycles() {
-    Program prog(mainDb(dataDir_));
+    Program prog(zel());
     TFrmCalend calendario;
     constexpr int kCycles = 20;
     std::vector<double> times;
@@ -457,7 +502,7 @@ Bench::Result Bench::cadCycles() {
 // registration window's query gives last; timed from the pick to the
 // window showing the project.
 Bench::Result Bench::cadLocate() {
-    Program prog(mainDb(dataDir_));
+    Program prog(zel());
     const EngineRead all = engineRead(prog.zel(), kCadastro, {kTipo}, -1, QString(), Blobs::None);
     fw::Statement probe(prog.zel());
     probe.prepare(kCadastro);
@@ -506,8 +551,11 @@ Bench::Result Bench::cadLocate() {
                   "the picked project is not shown");
             return ms;
         },
-        floorOf(prog.zel(), kCadastro, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last));
-    return result(t, QStringLiteral("%1 rows before it").arg(all.rows - 1));
+        floorOf(prog.zel(), kDesdeAChave, {kTipo, ano, ano, num}, TDtMdPrincipal::kJanelaDaLista,
+                QStringLiteral("PROJ_DESC"), Blobs::All));
+    return result(t, QStringLiteral("%1 rows before it; floor: %2 rows from its key on")
+                         .arg(all.rows - 1)
+                         .arg(TDtMdPrincipal::kJanelaDaLista));
 }
 
 namespace {
@@ -524,21 +572,33 @@ double searchOnce(QPushButton* consultar, fw::Query& q, int& fetched) {
     return ms;
 }
 
+// The floor of a search: the statement the window sent, with its values,
+// read as far as its grid read (known once the window has run).
+Bench::Floor floorOfSearch(fw::Connection& c, fw::Query& q, int rows) {
+    fw::Statement probe(c);
+    probe.prepare(q.sql().text());
+    std::vector<fw::Value> values;
+    for (const QString& name : probe.paramNames())
+        values.push_back(q.param(name).value());
+    return floorOf(c, q.sql().text(), values, rows, QString(), Blobs::None);
+}
+
 } // namespace
 
 Bench::Result Bench::searchEmpty() {
-    Program prog(mainDb(dataDir_));
+    Program prog(zel());
     TFrmConProjetos w(prog.principal);
     w.show();
     settle();
     int fetched = 0;
+    searchOnce(w.ui()->BtnConsultar2, prog.principal.QrConProjetos, fetched);
     const Timing t = repeat([&] { return searchOnce(w.ui()->BtnConsultar2, prog.principal.QrConProjetos, fetched); },
-                            floorOf(prog.zel(), kConsulta, {kTipo}, std::max(fetched, 1), QString(), Blobs::None));
+                            floorOfSearch(prog.zel(), prog.principal.QrConProjetos, fetched));
     return result(t, QStringLiteral("%1 rows fetched").arg(fetched));
 }
 
 Bench::Result Bench::searchContaining() {
-    Program prog(mainDb(dataDir_));
+    Program prog(zel());
     TFrmConProjetos w(prog.principal);
     w.show();
     settle();
@@ -546,27 +606,28 @@ Bench::Result Bench::searchContaining() {
     w.ui()->editnome1->setText(w1);
     w.ui()->editnome2->setText(w2);
     int fetched = 0;
+    searchOnce(w.ui()->BtnConsultar2, prog.principal.QrConProjetos, fetched);
     const Timing t = repeat([&] { return searchOnce(w.ui()->BtnConsultar2, prog.principal.QrConProjetos, fetched); },
-                            floorOf(prog.zel(), kConsultaContendo, {kTipo, w1, w2}, std::max(fetched, 1),
-                                                  QString(), Blobs::None));
+                            floorOfSearch(prog.zel(), prog.principal.QrConProjetos, fetched));
     return result(t, QStringLiteral("%1 rows fetched").arg(fetched));
 }
 
 Bench::Result Bench::coordSearch() {
-    Program prog(mainDb(dataDir_));
+    Program prog(zel());
     TFrmConCoordenador w(prog.principal);
     w.show();
     settle();
     int fetched = 0;
+    searchOnce(w.ui()->BtnConsultar2, prog.principal.QrConcoordenador, fetched);
     const Timing t = repeat([&] { return searchOnce(w.ui()->BtnConsultar2, prog.principal.QrConcoordenador, fetched); },
-                            floorOf(prog.zel(), kCoordenadores, {}, std::max(fetched, 1), QString(), Blobs::None));
+                            floorOfSearch(prog.zel(), prog.principal.QrConcoordenador, fetched));
     return result(t, QStringLiteral("%1 rows fetched").arg(fetched));
 }
 
 // The report of every project of the kind: the printer button runs the query
 // and lays the report out; the preview then writes the whole PDF.
 Bench::Result Bench::report() {
-    Program prog(mainDb(dataDir_));
+    Program prog(zel());
     TFrmRelProjetos w(prog.principal);
     w.show();
     settle();
@@ -603,7 +664,7 @@ Bench::Result Bench::report() {
             }
             return layoutMs + pdfMs;
         },
-        floorOf(prog.zel(), kRelatorio, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::All));
+        floorOf(prog.zel(), kRelatorio, {kTipo}, -1, QStringLiteral("PROJ_DESC_INTEIRA"), Blobs::All));
     return result(t, QStringLiteral("%1 rows, %2 pages; query+layout %3 ms, PDF %4 ms")
                 .arg(rows)
                 .arg(pages)
@@ -615,9 +676,12 @@ Bench::Result Bench::report() {
 Bench::Result Bench::importInto(bool filled) {
     const QString research = QDir(dataDir_).filePath(QStringLiteral("pesquisa.fdb"));
     Timing t;
+    // The source read alone is no floor for reading, writing and committing:
+    // shown beside the import, with no ratio.
+    std::vector<double> sourceDriver, sourceBare;
     int read = 0, imported = 0;
     for (int i = 0; i <= runs_; ++i) {
-        WorkCopy copy(mainDb(filled ? dataDir_ : QDir(dataDir_).filePath(QStringLiteral("usuarios"))));
+        WorkCopy copy(mainDb(filled ? dataDir_ : QDir(dataDir_).filePath(QStringLiteral("usuarios"))), QString());
         Program prog(copy.path());
         TDtMod mod(prog.principal, research);
         const Floor floor = floorOf(mod.Dbprav, kOrigem, {}, -1, QStringLiteral("PQ_DESC"), Blobs::All);
@@ -634,28 +698,34 @@ Bench::Result Bench::importInto(bool filled) {
         if (i == 0)
             continue; // the first run warms the caches
         t.window.push_back(w);
-        t.engine.push_back(e);
-        t.bare.push_back(b);
+        sourceDriver.push_back(e);
+        sourceBare.push_back(b);
         (i == 1 ? t.rssFirstKb : t.rssLastKb) = currentRssKb();
     }
     const double ms = median(t.window);
-    return result(t, QStringLiteral("%1 source rows read, %2 taken over: %3 taken over per second")
+    return result(t, QStringLiteral("%1 source rows read, %2 taken over: %3 taken over per second; the source read "
+                                    "alone: %4 ms through the driver layer, %5 ms bare")
                          .arg(read)
                          .arg(imported)
-                         .arg(ms > 0 ? imported / (ms / 1000) : 0, 0, 'f', 0));
+                         .arg(ms > 0 ? imported / (ms / 1000) : 0, 0, 'f', 0)
+                         .arg(median(sourceDriver), 0, 'f', 1)
+                         .arg(median(sourceBare), 0, 'f', 1));
 }
 
 // One Gravar of a new project in the registration window.
 Bench::Result Bench::gravar() {
-    WorkCopy copy(mainDb(dataDir_));
-    Program prog(copy.path());
+    WorkCopy copy(mainDb(dataDir_), site_.workFolder);
+    Program prog(location(copy.path()));
     TFrmCalend calendario;
     TFrmCadProjeto w(prog.principal, calendario);
     w.show();
     settle();
     fw::CachedQuery& q = prog.principal.QrProjetos;
     int engineNum = 30000;
+    // Prepared beforehand, as the window's statements are once it is open.
     fw::Statement insert(prog.zel());
+    insert.prepare(QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, proj_coordenador, proj_desc, "
+                                  "proj_dtcad, proj_dtini, proj_dtfim) values (?, ?, ?, ?, ?, ?, ?, ?)"));
     const Timing t = repeat(
         [&] {
             w.ui()->BtnNovo->click();
@@ -678,8 +748,6 @@ Bench::Result Bench::gravar() {
             // The insert of a project in a transaction of its own, through the driver layer.
             QElapsedTimer c;
             c.start();
-            insert.prepare(QStringLiteral("insert into projeto (proj_ano, proj_num, proj_tipo, proj_coordenador, proj_desc, "
-                                          "proj_dtcad, proj_dtini, proj_dtfim) values (?, ?, ?, ?, ?, ?, ?, ?)"));
             prog.zel().startTransaction();
             insert.execute({2024, ++engineNum, 4, Generator::matricula(7), QStringLiteral("Projeto\ninserido."),
                             fw::Value::fromDate(QDate(2024, 1, 1)), fw::Value::fromDate(QDate(2024, 3, 1)),
@@ -692,12 +760,12 @@ Bench::Result Bench::gravar() {
 
 // One sign-in: the window shown, the user and password typed, Ok.
 Bench::Result Bench::signIn() {
-    WorkCopy copy(mainDb(dataDir_));
+    WorkCopy copy(mainDb(dataDir_), site_.workFolder);
     TDtMdPrincipal principal;
     TFrmMenu menu(principal); // closes the connection, as at start-up
-    principal.DbZel.setLocation(copy.path());
+    principal.DbZel.setLocation(location(copy.path()));
     principal.DbZel.open();
-    TDtMod mod(principal, QDir(dataDir_).filePath(QStringLiteral("pesquisa.fdb")));
+    TDtMod mod(principal, research());
     DialogRecorder dialogs;
     TFrmAcess acesso(principal, mod);
     menu.acompanhaEntrada(acesso);

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class ProxyTcp;
 
 // One process runs one case of the benchmark on a generated pair of
 // databases: it repeats the case, timing each run, and times the engine on
@@ -18,7 +21,18 @@ public:
         double minMs = 0, maxMs = 0;
         long maxRssKb = 0;
         long rssFirstKb = 0, rssLastKb = 0; // resident after the first and the last timed run
+        double trips = -1; // round trips to the server per timed run (median); -1: embedded
         QString note;
+    };
+
+    // Where the databases are: embedded files (port 0), or the same files
+    // on a Firebird server on 127.0.0.1, reached through a proxy of the
+    // bench's own that counts round trips and adds a latency per direction.
+    struct Site {
+        int port = 0;
+        int latencyUs = 0;
+        QString researchLocation; // on the server: its research database
+        QString workFolder;       // on the server: where the cases that write put their copies
     };
 
     // The engine's own time on the same statement and rows, once through the
@@ -30,7 +44,9 @@ public:
     };
 
     // dataDir holds zel.fdb and pesquisa.fdb of one scale; emptyDir the empty pair.
-    Bench(const QString& dataDir, const QString& emptyDir, int runs);
+    Bench(const QString& dataDir, const QString& emptyDir, int runs, const Site& site);
+    ~Bench();
+    static bool runsOnServer(const QString& caseName);
 
     static QStringList caseNames();
     // Runs one case; throws on failure.
@@ -46,7 +62,15 @@ private:
         std::vector<double> engine;
         std::vector<double> bare;
         long rssFirstKb = 0, rssLastKb = 0;
+        std::vector<double> trips;
     };
+
+    // A database file as the case opens it: the path, or the server's
+    // location of it through the proxy.
+    QString location(const QString& path) const;
+    QString zel() const;
+    QString research() const;
+    int trips() const;
     // Runs runs+1 rounds (the first one warms the caches and is not kept).
     Timing repeat(const std::function<double()>& window, const Floor& floor);
     static Result result(const Timing& t, const QString& note = QString());
@@ -69,4 +93,6 @@ private:
     QString dataDir_;
     QString emptyDir_;
     int runs_;
+    Site site_;
+    std::unique_ptr<ProxyTcp> proxy_;
 };

@@ -4,6 +4,7 @@
 
 #include "Bench.h"
 #include "Generator.h"
+#include "TestServer.h"
 
 #include "app/Startup.h"
 #include "framework/db/DbError.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -58,14 +60,46 @@ void ensureData(const QString& dir, const Generator::Scale& scale, bool empty) {
     f.open(QIODevice::WriteOnly);
 }
 
-int child(QApplication& app, const QString& name, const QString& dir, const QString& emptyDir, int runs) {
+// The bench's databases on the test server (tools/start-test-server): the
+// server opens files below its fresh/ folder only.
+Bench::Site serverSite(int latencyUs) {
+    const TestServer server = TestServer::shared();
+    QString why;
+    if (!server.available(&why))
+        throw std::runtime_error("no test server: " + why.toStdString());
+    Bench::Site site;
+    site.port = server.port();
+    site.latencyUs = latencyUs;
+    site.researchLocation = server.location(server.researchAlias());
+    site.workFolder = QDir(server.root()).filePath(QStringLiteral("fresh/bench-work"));
+    QDir().mkpath(site.workFolder);
+    return site;
+}
+
+// A scale's main database copied where the server may open it, once.
+QString onServer(const QString& dir, int n) {
+    const TestServer server = TestServer::shared();
+    const QString target = QDir(server.root()).filePath(QStringLiteral("fresh/bench/n%1").arg(n));
+    const QString from = QDir(dir).filePath(QStringLiteral("zel.fdb")), to = QDir(target).filePath(QStringLiteral("zel.fdb"));
+    if (!QFile::exists(to) || QFileInfo(to).size() != QFileInfo(from).size()) {
+        QDir().mkpath(target);
+        QFile::remove(to);
+        if (!QFile::copy(from, to))
+            throw std::runtime_error("cannot copy the database to the server's folder");
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return target;
+}
+
+int child(QApplication& app, const QString& name, const QString& dir, const QString& emptyDir, int runs, int latencyUs,
+          bool server) {
     preparaAplicacao(app);
     try {
-        Bench bench(dir, emptyDir, runs);
+        Bench bench(dir, emptyDir, runs, server ? serverSite(latencyUs) : Bench::Site{});
         const Bench::Result r = bench.run(name);
         out() << "RESULT\t" << r.name << '\t' << r.medianMs << '\t' << r.engineMs << '\t' << r.maxRssKb << '\t' << r.note
               << '\t' << r.bareMs << '\t' << r.minMs << '\t' << r.maxMs << '\t' << r.rssFirstKb << '\t' << r.rssLastKb
-              << Qt::endl;
+              << '\t' << r.trips << Qt::endl;
         return 0;
     } catch (const fw::DbError& e) {
         out() << "ERROR\t" << name << '\t' << e.message() << Qt::endl;
@@ -83,6 +117,7 @@ struct Row {
     QString note;
     double bare = 0, min = 0, max = 0;
     long rssFirstKb = 0, rssLastKb = 0;
+    double trips = -1;
 };
 
 QString fmt(double v, int decimals = 1) {
@@ -176,14 +211,22 @@ int main(int argc, char** argv) {
                                       QStringLiteral("case"));
     const QCommandLineOption dirOpt(QStringLiteral("dir"), QStringLiteral("(internal) databases of the case."),
                                     QStringLiteral("dir"));
-    p.addOptions({dataOpt, scalesOpt, runsOpt, casesOpt, generateOpt, childOpt, dirOpt});
+    const QCommandLineOption serverOpt(QStringLiteral("server"),
+                                       QStringLiteral("On the test server (tools/start-test-server), through a proxy "
+                                                      "that counts round trips."));
+    const QCommandLineOption latencyOpt(QStringLiteral("latency"),
+                                        QStringLiteral("With --server: milliseconds the proxy adds in each direction."),
+                                        QStringLiteral("ms"), QStringLiteral("0"));
+    p.addOptions({dataOpt, scalesOpt, runsOpt, casesOpt, generateOpt, childOpt, dirOpt, serverOpt, latencyOpt});
     p.process(app);
 
     const QString data = QDir(p.value(dataOpt)).absolutePath();
     const QString emptyDir = QDir(data).filePath(QStringLiteral("empty"));
     const int runs = p.value(runsOpt).toInt();
+    const bool server = p.isSet(serverOpt);
+    const int latencyUs = int(p.value(latencyOpt).toDouble() * 1000);
     if (p.isSet(childOpt))
-        return child(app, p.value(childOpt), p.value(dirOpt), emptyDir, runs);
+        return child(app, p.value(childOpt), p.value(dirOpt), emptyDir, runs, latencyUs, server);
 
     std::vector<int> scales;
     for (const QString& s : p.value(scalesOpt).split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -207,7 +250,18 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     bool failed = false;
     for (int n : scales) {
+        QString dir = scaleDir(data, n);
+        if (server) {
+            try {
+                dir = onServer(dir, n);
+            } catch (const std::exception& e) {
+                out() << "N=" << n << ": " << e.what() << Qt::endl;
+                return 1;
+            }
+        }
         for (const QString& c : cases) {
+            if (server && !Bench::runsOnServer(c))
+                continue;
             if (c == QLatin1String("start-up")) {
                 if (n != scales.front())
                     continue; // the sign-in reads nothing that grows with the registry
@@ -230,8 +284,10 @@ int main(int argc, char** argv) {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
             proc.setProcessEnvironment(env);
             proc.start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--child"), c, QStringLiteral("--dir"), scaleDir(data, n), QStringLiteral("--data"),
-                        data, QStringLiteral("--runs"), QString::number(runs)});
+                       QStringList{QStringLiteral("--child"), c, QStringLiteral("--dir"), dir, QStringLiteral("--data"), data,
+                                   QStringLiteral("--runs"), QString::number(runs), QStringLiteral("--latency"),
+                                   p.value(latencyOpt)} +
+                           (server ? QStringList{QStringLiteral("--server")} : QStringList{}));
             if (!proc.waitForFinished(20 * 60 * 1000)) {
                 proc.kill();
                 proc.waitForFinished();
@@ -242,12 +298,13 @@ int main(int argc, char** argv) {
             bool got = false;
             for (const QString& line : QString::fromUtf8(proc.readAllStandardOutput()).split(QLatin1Char('\n'))) {
                 const QStringList f = line.split(QLatin1Char('\t'));
-                if (f.value(0) == QLatin1String("RESULT") && f.size() >= 11) {
+                if (f.value(0) == QLatin1String("RESULT") && f.size() >= 12) {
                     Row r{n,           f[1], f[2].toDouble(), f[3].toDouble(), f[4].toLong(), f[5], f[6].toDouble(),
-                          f[7].toDouble(), f[8].toDouble(), f[9].toLong(), f[10].toLong()};
+                          f[7].toDouble(), f[8].toDouble(), f[9].toLong(), f[10].toLong(), f[11].toDouble()};
                     rows.push_back(r);
                     out() << "N=" << n << ' ' << r.name << ": " << fmt(r.ms) << " ms [" << fmt(r.min) << "-" << fmt(r.max)
-                          << "] (driver " << fmt(r.engine, 2) << " ms, bare " << fmt(r.bare, 2) << " ms), peak "
+                          << "] (driver " << fmt(r.engine, 2) << " ms, bare " << fmt(r.bare, 2) << " ms)"
+                          << (r.trips >= 0 ? QStringLiteral(", %1 round trips").arg(r.trips) : QString()) << ", peak "
                           << r.rssKb / 1024 << " MB  " << r.note << Qt::endl;
                     got = true;
                 } else if (f.value(0) == QLatin1String("ERROR")) {
@@ -259,13 +316,16 @@ int main(int argc, char** argv) {
     }
 
     // The ratio is to the bare client interface: the floor no program can go below.
-    out() << "\n| N | case | median ms | min-max ms | driver ms | bare ms | ratio | MB after first / last run | peak MB | notes |\n"
-             "|---:|---|---:|---:|---:|---:|---:|---:|---:|---|\n";
-    auto mb = [](long kb) { return fmt(double(kb) / 1024.0, 0); };
+    out() << "\n| N | case | median ms | min-max ms | driver ms | bare ms | ratio | round trips | MB after first / last run "
+             "| peak MB | notes |\n"
+             "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
+    // Memory a case did not measure (the start-up's, in processes of their own) shows as "-".
+    auto mb = [](long kb) { return kb > 0 ? fmt(double(kb) / 1024.0, 0) : QStringLiteral("-"); };
     for (const Row& r : rows)
         out() << "| " << r.scale << " | " << r.name << " | " << fmt(r.ms) << " | " << fmt(r.min) << "-" << fmt(r.max) << " | "
               << (r.engine > 0 ? fmt(r.engine, 2) : QString()) << " | " << (r.bare > 0 ? fmt(r.bare, 2) : QString()) << " | "
-              << (r.bare > 0 ? fmt(r.ms / r.bare, 2) : QStringLiteral("-")) << " | " << mb(r.rssFirstKb) << " / "
+              << (r.bare > 0 ? fmt(r.ms / r.bare, 2) : QStringLiteral("-")) << " | "
+              << (r.trips >= 0 ? fmt(r.trips, 0) : QStringLiteral("-")) << " | " << mb(r.rssFirstKb) << " / "
               << mb(r.rssLastKb) << " | " << mb(r.rssKb) << " | " << r.note << " |\n";
     out().flush();
 

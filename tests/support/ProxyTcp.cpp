@@ -2,11 +2,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -15,6 +18,14 @@ struct Par {
     int cliente;
     int servidor;
 };
+
+// Each chunk goes on at once, as the client library sends it: without
+// this, a message written in two parts waits for the other side's delayed
+// acknowledgement (tens of milliseconds) in the proxy.
+void semAtraso(int fd) {
+    const int um = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &um, sizeof um);
+}
 
 void fecha(int fd) {
     ::shutdown(fd, SHUT_RDWR);
@@ -44,10 +55,24 @@ int conecta(int porta) {
         ::close(fd);
         return -1;
     }
+    semAtraso(fd);
     return fd;
 }
 
+using Relogio = std::chrono::steady_clock;
+
+// A chunk on its way, held until the latency has passed.
+struct EmTransito {
+    int destino;
+    Relogio::time_point quando;
+    std::vector<char> dados;
+};
+
 } // namespace
+
+void ProxyTcp::defineLatencia(std::chrono::microseconds porSentido) {
+    latencia_ = std::clamp(porSentido, std::chrono::microseconds(0), kLatenciaMaxima).count();
+}
 
 ProxyTcp::ProxyTcp(int portaDoServidor) : portaDoServidor_(portaDoServidor) {
     escuta_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -77,6 +102,7 @@ QString ProxyTcp::local(const QString& caminhoNoServidor) const {
 
 void ProxyTcp::roda() {
     std::vector<Par> pares;
+    std::deque<EmTransito> caminho; // in order of arrival, so in order of delivery
     bool esperaResposta = false; // a request went through; its answer is to be lost
     auto cortaTudo = [&] {
         for (const Par& p : pares) {
@@ -84,7 +110,24 @@ void ProxyTcp::roda() {
             fecha(p.servidor);
         }
         pares.clear();
+        caminho.clear();
         esperaResposta = false;
+    };
+    // Straight on without latency; otherwise held until its time.
+    auto passa = [&](int destino, const char* dados, ssize_t n) {
+        const std::chrono::microseconds latencia(latencia_.load());
+        if (latencia.count() == 0 && caminho.empty()) {
+            envia(destino, dados, n);
+            return;
+        }
+        caminho.push_back({destino, Relogio::now() + latencia, std::vector<char>(dados, dados + n)});
+    };
+    auto entregaOsDevidos = [&] {
+        while (!caminho.empty() && caminho.front().quando <= Relogio::now()) {
+            const EmTransito& t = caminho.front();
+            envia(t.destino, t.dados.data(), ssize_t(t.dados.size()));
+            caminho.pop_front();
+        }
     };
     char buffer[65536];
     while (!para_) {
@@ -96,11 +139,19 @@ void ProxyTcp::roda() {
             fds.push_back({p.cliente, POLLIN, 0});
             fds.push_back({p.servidor, POLLIN, 0});
         }
-        if (::poll(fds.data(), nfds_t(fds.size()), 20) <= 0)
+        int espera = 20;
+        if (!caminho.empty()) {
+            const auto falta = std::chrono::ceil<std::chrono::milliseconds>(caminho.front().quando - Relogio::now());
+            espera = int(std::clamp<std::chrono::milliseconds::rep>(falta.count(), 0, 20));
+        }
+        const int prontos = ::poll(fds.data(), nfds_t(fds.size()), espera);
+        entregaOsDevidos();
+        if (prontos <= 0)
             continue;
         if (fds[0].revents & POLLIN) {
             const int cliente = ::accept(escuta_, nullptr, nullptr);
             if (cliente >= 0) {
+                semAtraso(cliente);
                 const int servidor = recusa_ ? -1 : conecta(portaDoServidor_);
                 if (servidor < 0)
                     fecha(cliente);
@@ -125,12 +176,17 @@ void ProxyTcp::roda() {
                     }
                     fecha(p.cliente);
                     fecha(p.servidor);
+                    caminho.erase(std::remove_if(caminho.begin(), caminho.end(),
+                                                 [&](const EmTransito& t) {
+                                                     return t.destino == p.cliente || t.destino == p.servidor;
+                                                 }),
+                                  caminho.end());
                     pares.erase(pares.begin() + long(i));
                     cortou = true;
                     continue;
                 }
                 ++viagens_;
-                envia(p.servidor, buffer, n);
+                passa(p.servidor, buffer, n);
                 if (falha == Falha::PerdeAResposta) {
                     ++disparos_;
                     esperaResposta = true;
@@ -144,7 +200,7 @@ void ProxyTcp::roda() {
                     cortou = true;
                     continue;
                 }
-                envia(p.cliente, buffer, n);
+                passa(p.cliente, buffer, n);
             }
         }
     }

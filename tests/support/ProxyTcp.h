@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 // A TCP proxy between the program and a test server, on 127.0.0.1 and a
@@ -40,6 +41,10 @@ public:
     // Requests the program has sent through the proxy so far: each is one
     // round trip (the client sends, then waits for the answer).
     int viagens() const { return viagens_; }
+    // What a campus network adds: each chunk reaches the other side this
+    // long after it arrived, in each direction (at most kLatenciaMaxima).
+    void defineLatencia(std::chrono::microseconds porSentido);
+    static constexpr std::chrono::microseconds kLatenciaMaxima{100000};
 
 private:
     void roda();
@@ -53,5 +58,6 @@ private:
     std::atomic<bool> para_{false};
     std::atomic<int> disparos_{0};
     std::atomic<int> viagens_{0};
+    std::atomic<std::chrono::microseconds::rep> latencia_{0};
     std::thread thread_;
 };
