@@ -1,5 +1,6 @@
 #include "UResumoImportacao.h"
 
+#include "framework/export/ExportNotice.h"
 #include "framework/ui/SaveFileDialog.h"
 #include "framework/db/DbError.h"
 #include "framework/export/SheetExport.h"
@@ -104,4 +105,5 @@ void TFrmResumoImportacao::salvaEm(const QString& caminho) {
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(texto.toUtf8()) < 0 || !arquivo.commit())
         throw fw::UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(caminho));
+    fw::ExportNotice::show(this, caminho, int(texto.count(QLatin1Char('\n'))));
 }

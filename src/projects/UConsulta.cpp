@@ -1,5 +1,6 @@
 #include "UConsulta.h"
 
+#include "framework/export/ExportNotice.h"
 #include "framework/ui/SaveFileDialog.h"
 #include "framework/ui/StandardIcons.h"
 #include "data/UdtmdPrinc.h"
@@ -102,7 +103,8 @@ void TFrmConsulta::exportaPara(const QString& caminho) {
         colunas.push_back(c);
         indices.push_back(i);
     }
-    fw::runWithProgress(this, QStringLiteral("Exportar"), QStringLiteral("Exportando..."),
+    int cortados = 0;
+    const bool feito = fw::runWithProgress(this, QStringLiteral("Exportar"), QStringLiteral("Exportando..."),
                         [&](const fw::Progress& progresso) {
                             // Every row, not only those the grid has shown.
                             while (!consulta_.allFetched()) {
@@ -120,8 +122,10 @@ void TFrmConsulta::exportaPara(const QString& caminho) {
                                     }
                                     return valores;
                                 },
-                                progresso);
+                                progresso, &cortados);
                         });
+    if (feito)
+        fw::ExportNotice::show(this, caminho, consulta_.fetchedCount(), cortados);
 }
 
 void TFrmConsulta::escolhe() {

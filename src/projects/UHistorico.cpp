@@ -25,6 +25,18 @@ QString operacao(const QString& tipo) {
 
 } // namespace
 
+QString TFrmHistorico::horaLegivel(const QString& guardada) {
+    // Stored without leading zeros ("9:5:3"), as both systems write it.
+    const QStringList partes = guardada.trimmed().split(QLatin1Char(':'));
+    if (partes.size() == 3) {
+        bool h = false, m = false, s = false;
+        const QTime t(partes[0].toInt(&h), partes[1].toInt(&m), partes[2].toInt(&s));
+        if (h && m && s && t.isValid())
+            return t.toString(QStringLiteral("HH:mm:ss"));
+    }
+    return guardada;
+}
+
 std::vector<TFrmHistorico::Linha> TFrmHistorico::linhas(TDtMdPrincipal& principal, const QString& chave) {
     fw::Query q(principal.DbZel);
     q.sql().add(QStringLiteral("select log_data, log_hora, log_login, acs_nome, log_tipo from logsetor "
@@ -37,7 +49,7 @@ std::vector<TFrmHistorico::Linha> TFrmHistorico::linhas(TDtMdPrincipal& principa
         const QString login = q.field(QStringLiteral("LOG_LOGIN")).asString().trimmed();
         const QString nome = q.field(QStringLiteral("ACS_NOME")).asString().trimmed();
         out.push_back({QLocale().toString(q.field(QStringLiteral("LOG_DATA")).asDate(), QLocale::ShortFormat),
-                       q.field(QStringLiteral("LOG_HORA")).asString(),
+                       horaLegivel(q.field(QStringLiteral("LOG_HORA")).asString()),
                        nome.isEmpty() ? login : login + QStringLiteral(" - ") + nome,
                        operacao(q.field(QStringLiteral("LOG_TIPO")).asString())});
     }

@@ -22,4 +22,6 @@ public:
     ~TFrmHistorico() override;
 
     static std::vector<Linha> linhas(TDtMdPrincipal& principal, const QString& chave);
+    // A time as the audit log stores it ("9:5:3"), shown as 09:05:03.
+    static QString horaLegivel(const QString& guardada);
 };

@@ -1,5 +1,6 @@
 #include "UResumo.h"
 
+#include "framework/export/ExportNotice.h"
 #include "framework/ui/SaveFileDialog.h"
 #include "uRelResumo.h"
 #include "data/Schema.h"
@@ -250,6 +251,7 @@ void TFrmResumo::exportaPara(const QString& caminho) {
         colunas.push_back({QStringLiteral("Setor"), fw::FieldType::String, 0, 14});
     colunas.push_back({QStringLiteral("Projetos"), fw::FieldType::BigInt, 0, 10});
     colunas.push_back({QStringLiteral("Valor total"), fw::FieldType::Decimal, 2, 18});
+    int cortados = 0;
     fw::SheetExport::write(caminho, colunas, int(linhas_.size()), [&](int r) {
         const Linha& l = linhas_[size_t(r)];
         std::vector<fw::Value> v;
@@ -264,5 +266,6 @@ void TFrmResumo::exportaPara(const QString& caminho) {
         else
             v.emplace_back(*fw::Decimal::parse(l.total));
         return v;
-    });
+    }, {}, &cortados);
+    fw::ExportNotice::show(this, caminho, int(linhas_.size()), cortados);
 }

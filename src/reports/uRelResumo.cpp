@@ -56,7 +56,7 @@ TQrResumo::TQrResumo(fw::Dataset& dados, const QString& subtitulo, bool porSetor
     if (porSetor)
         cabecalho.add(rotulo(QStringLiteral("TSetor"), QStringLiteral("Setor"), 58, esquerda));
     cabecalho.add(rotulo(QStringLiteral("TProjetos"), QStringLiteral("Projetos"), 128, direita));
-    cabecalho.add(rotulo(QStringLiteral("TValor"), QStringLiteral("Valor total"), 180, direita));
+    cabecalho.add(rotulo(QStringLiteral("TValor"), QStringLiteral("Valor total (R$)"), 180, direita));
 
     fw::ReportBand& detalhe = addBand(fw::BandKind::Detail, QStringLiteral("Detalhe"), 5.5);
     detalhe.add(campo(QStringLiteral("Ano"), QStringLiteral("PROJ_ANO"), QStringLiteral("Ano"), 0, esquerda, 16));

@@ -68,7 +68,7 @@ TQrRelProjetos::TQrRelProjetos(TDtMdPrincipal& principal, QObject* parent)
     ColumnHeaderBand1->add(rotulo(QStringLiteral("QRLabel4"), QStringLiteral("Descrição Projeto"), 57.2, 2.1));
     ColumnHeaderBand1->add(rotulo(QStringLiteral("QRLabel5"), QStringLiteral("Início Proj."), 204.3, 2.1));
     ColumnHeaderBand1->add(rotulo(QStringLiteral("QRLabel6"), QStringLiteral("Fim Proj."), 225.4, 2.1));
-    ColumnHeaderBand1->add(rotulo(QStringLiteral("QRLabel7"), QStringLiteral("Valor "), 245.0, 2.1));
+    ColumnHeaderBand1->add(rotulo(QStringLiteral("QRLabel7"), QStringLiteral("Valor (R$)"), 241.0, 2.1));
     ColumnHeaderBand1->add(rotulo(QStringLiteral("QRLabel8"), QStringLiteral("Data Cadast."), 255.6, 2.4));
 
     DetailBand1 = &addBand(fw::BandKind::Detail, QStringLiteral("DetailBand1"), 5.0);

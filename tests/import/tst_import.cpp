@@ -545,8 +545,13 @@ private slots:
         resumo.recusados.push_back({QStringLiteral("2O100005"), QStringLiteral("O código \"2O10\"; sem ano.")});
         TFrmResumoImportacao janela(resumo);
         QTemporaryDir dir;
+        DialogRecorder dialogs;
         janela.salvaEm(dir.filePath(QStringLiteral("r.csv")));
         janela.salvaEm(dir.filePath(QStringLiteral("r.txt")));
+        // Each time it says where the file went.
+        QCOMPARE(dialogs.messages.size(), 2);
+        QVERIFY(dialogs.messages.at(0).text.contains(dir.filePath(QStringLiteral("r.csv"))));
+        QVERIFY(dialogs.messages.at(1).text.contains(dir.filePath(QStringLiteral("r.txt"))));
         QFile csv(dir.filePath(QStringLiteral("r.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QByteArray c = csv.readAll();

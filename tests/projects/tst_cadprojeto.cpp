@@ -127,6 +127,23 @@ class TstCadProjeto : public QObject {
     }
 
 private slots:
+    // The audit log's times are stored without leading zeros.
+    void horaDoHistorico_data() {
+        QTest::addColumn<QString>("guardada");
+        QTest::addColumn<QString>("mostrada");
+        QTest::newRow("small") << "9:5:3" << "09:05:03";
+        QTest::newRow("padded already") << "23:59:59" << "23:59:59";
+        QTest::newRow("blank around") << " 7:0:0 " << "07:00:00";
+        QTest::newRow("no time") << "" << "";
+        QTest::newRow("not a time: as stored") << "25:61:00" << "25:61:00";
+        QTest::newRow("other text: as stored") << "manhã" << "manhã";
+    }
+    void horaDoHistorico() {
+        QFETCH(QString, guardada);
+        QFETCH(QString, mostrada);
+        QCOMPARE(TFrmHistorico::horaLegivel(guardada), mostrada);
+    }
+
     void initTestCase() { preparaAplicacao(*qApp); }
 
     void init() {

@@ -597,7 +597,7 @@ private slots:
         QStringList valores = impresso.textos(QStringLiteral("QRDBText6"));
         for (QString& v : valores)
             v.replace(QChar(0x00A0), QLatin1Char(' '));
-        QCOMPARE(valores, (QStringList{"R$ 1.500,00", "R$ 0,05", "R$ 0,00"}));
+        QCOMPARE(valores, (QStringList{"1.500,00", "0,05", "0,00"}));
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(impresso.item(QStringLiteral("QRDBText6"), i)->rect.right(), 10 + 258.0);
             QVERIFY(impresso.item(QStringLiteral("QRDBText6"), i)->alignRight);
@@ -795,8 +795,8 @@ private slots:
         QVERIFY(dialogs->messages.isEmpty());
     }
 
-    // The report's rows to a spreadsheet, each cell typed again from what
-    // the page prints: the amount without "R$", the dates as dates.
+    // The report's rows to a spreadsheet, each cell as the query gave it:
+    // the amount as a number, the dates as dates.
     void exportaPlanilha() {
         coordenador(QStringLiteral("0000001"), QStringLiteral("JOÃO \"ZÉ\"; SILVA"));
         projeto(2010, 1, 2, "0000001", "Linha 1\nLinha 2", quando(2010, 3, 1), quando(2011, 2, 28), reais(123456),
@@ -861,7 +861,7 @@ private slots:
         resumo.imprime();
         QCOMPARE(impresso.textos(QStringLiteral("Tipo")), (QStringList{"Ensino", "Pesquisa", "Pesquisa"}));
         QCOMPARE(impresso.textos(QStringLiteral("Projetos")), (QStringList{"1", "2", "1"}));
-        QCOMPARE(impresso.textos(QStringLiteral("Valor")).mid(1), (QStringList{"R$ 150,50", "R$ 10,00"}));
+        QCOMPARE(impresso.textos(QStringLiteral("Valor")).mid(1), (QStringList{"150,50", "10,00"}));
         QCOMPARE(impresso.textos(0, QStringLiteral("Subtitulo")), QStringList{"Anos de 2010 a 2011"});
         resumo.anoDe()->setValue(2012);
         QVERIFY_THROWS_EXCEPTION(fw::UserError, resumo.consulta()); // the range upside down

@@ -23,7 +23,7 @@ bool isWhole(FieldType t) {
     return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::BigInt;
 }
 
-QString csvText(const SheetExport::Column& c, const Value& v) {
+QString csvText(const SheetExport::Column& c, const Value& v, int& cut) {
     if (v.isNull())
         return QString();
     if (v.holds<CivilDateTime>()) {
@@ -37,11 +37,11 @@ QString csvText(const SheetExport::Column& c, const Value& v) {
         return v.get<Decimal>().toString().replace(QLatin1Char('.'), QLatin1Char(','));
     if (isWhole(c.type))
         return QString::number(v.toInt64());
-    return SheetExport::csvField(v.toString());
+    return SheetExport::csvField(SheetExport::fitCell(v.toString(), cut));
 }
 
 bool writeCsv(QIODevice& out, const std::vector<SheetExport::Column>& columns, int rows,
-              const SheetExport::RowAt& rowAt, const SheetExport::Progress& progress) {
+              const SheetExport::RowAt& rowAt, const SheetExport::Progress& progress, int& cut) {
     QString text = QStringLiteral("\uFEFF");
     QStringList titles;
     for (const auto& c : columns)
@@ -53,7 +53,7 @@ bool writeCsv(QIODevice& out, const std::vector<SheetExport::Column>& columns, i
         const std::vector<Value> cells = rowAt(r);
         QStringList fields;
         for (size_t i = 0; i < columns.size(); ++i)
-            fields << (i < cells.size() ? csvText(columns[i], cells[i]) : QString());
+            fields << (i < cells.size() ? csvText(columns[i], cells[i], cut) : QString());
         text += fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
         if (text.size() > (1 << 20)) {
             out.write(text.toUtf8());
@@ -139,7 +139,7 @@ void check(const XlsxWriter& x, lxw_error e, const QString& path) {
 }
 
 bool writeXlsx(const QString& tempPath, const QString& path, const std::vector<SheetExport::Column>& columns, int rows,
-               const SheetExport::RowAt& rowAt, const SheetExport::Progress& progress) {
+               const SheetExport::RowAt& rowAt, const SheetExport::Progress& progress, int& cut) {
     const XlsxWriter& x = xlsxWriter(path);
     const CNumbers cNumbers;
     // Rows go to the file as they come instead of being held for the end.
@@ -203,7 +203,7 @@ bool writeXlsx(const QString& tempPath, const QString& path, const std::vector<S
                 } else if (isWhole(k.type)) {
                     check(x, x.worksheet_write_number(sheet, row, col, double(v.toInt64()), nullptr), path);
                 } else {
-                    const QString s = v.toString();
+                    const QString s = SheetExport::fitCell(v.toString(), cut);
                     check(x, x.worksheet_write_string(sheet, row, col, s.toUtf8().constData(),
                                                  s.contains(QLatin1Char('\n')) ? wrapped : nullptr),
                           path);
@@ -220,20 +220,37 @@ bool writeXlsx(const QString& tempPath, const QString& path, const std::vector<S
 
 } // namespace
 
-QString SheetExport::csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
+const QString SheetExport::kCutMark = QStringLiteral(" […]");
+
+QString SheetExport::fitCell(const QString& text, int& cut) {
+    if (text.size() <= kCellLimit)
         return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    ++cut;
+    qsizetype keep = kCellLimit - kCutMark.size();
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep; // never half a character
+    return text.left(keep) + kCutMark;
+}
+
+QString SheetExport::csvField(const QString& text) {
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    const QString safe = !text.isEmpty() && formulaStarts.contains(text.front()) ? QLatin1Char('\'') + text : text;
+    if (!safe.contains(QLatin1Char(';')) && !safe.contains(QLatin1Char('"')) && !safe.contains(QLatin1Char('\n')) &&
+        !safe.contains(QLatin1Char('\r')))
+        return safe;
+    return QLatin1Char('"') + QString(safe).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 bool SheetExport::write(const QString& path, const std::vector<Column>& columns, int rows, const RowAt& rowAt,
-                        const Progress& progress) {
+                        const Progress& progress, int* cutCells) {
+    int cut = 0;
+    if (cutCells)
+        *cutCells = 0;
     if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly))
             throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(path));
-        if (!writeCsv(out, columns, rows, rowAt, progress)) {
+        if (!writeCsv(out, columns, rows, rowAt, progress, cut)) {
             out.cancelWriting();
             return false;
         }
@@ -241,6 +258,8 @@ bool SheetExport::write(const QString& path, const std::vector<Column>& columns,
             throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(path));
         if (progress)
             progress(rows, rows);
+        if (cutCells)
+            *cutCells = cut;
         return true;
     }
     // The library writes to a name: a temporary one beside the file, renamed at the end.
@@ -254,7 +273,7 @@ bool SheetExport::write(const QString& path, const std::vector<Column>& columns,
     }
     bool done = false;
     try {
-        done = writeXlsx(tempPath, path, columns, rows, rowAt, progress);
+        done = writeXlsx(tempPath, path, columns, rows, rowAt, progress, cut);
     } catch (...) {
         QFile::remove(tempPath);
         throw;
@@ -271,6 +290,8 @@ bool SheetExport::write(const QString& path, const std::vector<Column>& columns,
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (progress)
         progress(rows, rows);
+    if (cutCells)
+        *cutCells = cut;
     return true;
 }
 

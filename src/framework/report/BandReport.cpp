@@ -143,21 +143,22 @@ bool BandReport::layoutSome(int rows) {
             DetailRow row;
             row.color = detail->color;
             double grows = 0;
-            QString texts;
-            bool firstField = true;
             for (size_t i = 0; i < detail->elements().size(); ++i) {
                 const ReportElement& e = detail->elements()[i];
                 if (e.kind() != ReportElement::Kind::DataField)
                     continue;
                 const QString text = e.fieldText(data_);
-                if (!firstField)
-                    texts += QLatin1Char(kFieldEnd);
-                firstField = false;
-                texts += text;
+                const QByteArray utf8 = text.toUtf8();
+                const quint32 size = quint32(utf8.size());
+                for (int b = 0; b < 4; ++b)
+                    row.texts.append(char(quint8(size >> (8 * b))));
+                row.texts.append(utf8);
+                const Field f = data_.field(e.field);
+                const bool isText = f.type() == FieldType::String || f.type() == FieldType::Memo;
+                row.values.push_back(isText ? Value() : f.value());
                 grows = std::max(grows, (lineCount(text) - 1) * lineHeights[i]);
             }
-            row.texts = texts.toUtf8();
-            row.texts.squeeze(); // the conversion reserves three bytes a character
+            row.texts.squeeze();
             row.height = detail->height + grows;
             plan_->addDetail(row.height);
             rows_.push_back(std::move(row));
@@ -172,7 +173,7 @@ bool BandReport::layoutSome(int rows) {
 
 std::vector<QStringList> BandReport::detailLines(const DetailRow& row, const ReportBand& band) const {
     std::vector<QStringList> lines;
-    const QStringList texts = QString::fromUtf8(row.texts).split(QLatin1Char(kFieldEnd));
+    const QStringList texts = textsOf(row);
     qsizetype next = 0;
     for (const ReportElement& e : band.elements()) {
         if (e.kind() != ReportElement::Kind::DataField) {
@@ -218,12 +219,6 @@ void BandReport::addElementItems(std::vector<PrintedItem>& items, const ReportBa
         return w;
     };
     double width = fixedWidth ? e.width : widest(f);
-    if (!fixedWidth && e.room > 0 && width > e.room && e.currency) {
-        const QString symbol = QLocale().currencySymbol(QLocale::CurrencySymbol) + QLatin1Char(' ');
-        for (QString& t : text)
-            t.remove(symbol);
-        width = widest(f);
-    }
     if (!fixedWidth && e.room > 0 && width > e.room) {
         // Gives way to its neighbours: smaller, then cut to its room.
         for (double p = e.pointSize - 0.5; p >= ReportElement::kMinPointSize && width > e.room; p -= 0.5) {
@@ -405,42 +400,20 @@ bool BandReport::writePdf(const QString& path, const Progress& progress) const {
     return true;
 }
 
-namespace {
-
-// A field's printed text read back as its value: the report keeps texts only.
-Value typedValue(const FieldDef& def, QString text) {
-    if (text.isEmpty())
-        return Value();
-    const QLocale locale;
-    switch (def.type) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::BigInt: {
-        bool ok = false;
-        const qlonglong n = text.toLongLong(&ok);
-        return ok ? Value(std::int64_t(n)) : Value(text);
+QStringList BandReport::textsOf(const DetailRow& row) {
+    QStringList texts;
+    for (qsizetype at = 0; at + qsizetype(sizeof(quint32)) <= row.texts.size();) {
+        quint32 size = 0;
+        for (int b = 3; b >= 0; --b)
+            size = size << 8 | quint8(row.texts.at(at + b)); // little-endian, as written
+        at += qsizetype(sizeof size);
+        texts << QString::fromUtf8(row.texts.constData() + at, qsizetype(size));
+        at += qsizetype(size);
     }
-    case FieldType::Decimal: {
-        text.remove(locale.currencySymbol(QLocale::CurrencySymbol));
-        text.remove(QChar(0xA0));
-        const auto d = Decimal::parse(text.trimmed(), locale);
-        return d ? Value(*d) : Value(text);
-    }
-    case FieldType::Date:
-    case FieldType::DateTime: {
-        const QDate date = locale.toDate(text.section(QLatin1Char(' '), 0, 0), QLocale::ShortFormat);
-        const QString hour = text.section(QLatin1Char(' '), 1);
-        const QTime time = hour.isEmpty() ? QTime(0, 0) : QTime::fromString(hour, QStringLiteral("HH:mm:ss"));
-        return date.isValid() ? Value(CivilDateTime{date, time.isValid() ? time : QTime(0, 0)}) : Value(text);
-    }
-    default:
-        return Value(text);
-    }
+    return texts;
 }
 
-} // namespace
-
-bool BandReport::exportTo(const QString& path, const Progress& progress) const {
+bool BandReport::exportTo(const QString& path, const Progress& progress, int* cutCells) const {
     std::vector<SheetExport::Column> columns;
     const ReportBand* detail = bandOf(BandKind::Detail);
     if (detail)
@@ -453,13 +426,19 @@ bool BandReport::exportTo(const QString& path, const Progress& progress) const {
     return SheetExport::write(
         path, columns, detailCount(),
         [&](int r) {
-            const QStringList texts = QString::fromUtf8(rows_[size_t(r)].texts).split(QLatin1Char(kFieldEnd));
+            const DetailRow& row = rows_[size_t(r)];
+            const QStringList texts = textsOf(row);
             std::vector<Value> cells;
-            for (size_t c = 0; c < columns.size(); ++c)
-                cells.push_back(typedValue(detailFields_[c], c < size_t(texts.size()) ? texts.at(qsizetype(c)) : QString()));
+            for (size_t c = 0; c < columns.size(); ++c) {
+                const Value& v = c < row.values.size() ? row.values[c] : Value();
+                const QString text = texts.value(qsizetype(c));
+                // A text goes as it was printed; anything else as its value.
+                const bool isText = detailFields_[c].type == FieldType::String || detailFields_[c].type == FieldType::Memo;
+                cells.push_back(isText ? (text.isEmpty() ? Value() : Value(text)) : v);
+            }
             return cells;
         },
-        progress);
+        progress, cutCells);
 }
 
 bool BandReport::writeOwnPdf(QIODevice& out, const Progress& progress) const {

@@ -85,17 +85,22 @@ public:
     // The detail rows as a spreadsheet (XLSX or CSV by the file's name): a
     // column per data field of the detail band, titled by the field's
     // caption, each cell typed as its field. False when stopped by the progress.
-    bool exportTo(const QString& path, const Progress& progress = {}) const;
+    // cutCells, when given, tells how many texts were cut to fit a cell.
+    bool exportTo(const QString& path, const Progress& progress = {}, int* cutCells = nullptr) const;
 
 private:
-    // What a detail row keeps once read: the display text of each data
-    // field of the band, in the band's order, as UTF-8 joined by kFieldEnd.
+    // What a detail row keeps once read, for each data field of the band in
+    // the band's order: its display text (UTF-8, each behind its length, so
+    // no character of a text can split it) and, for a field that is not
+    // text, its value as the query gave it (the exports take the values;
+    // a text's value is its text).
     struct DetailRow {
         QByteArray texts;
+        std::vector<Value> values;
         double height = 0;
         QColor color;
     };
-    static constexpr char kFieldEnd = '\x1f';
+    static QStringList textsOf(const DetailRow& row);
 
     const ReportBand* bandOf(BandKind kind) const;
     std::vector<QStringList> detailLines(const DetailRow& row, const ReportBand& band) const;

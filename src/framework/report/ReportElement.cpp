@@ -31,13 +31,20 @@ QString ReportElement::fieldText(Dataset& data) const {
         return QString();
     if (currency && (f.type() == FieldType::Decimal || f.type() == FieldType::Integer ||
                      f.type() == FieldType::SmallInt || f.type() == FieldType::BigInt))
-        return f.asDecimal().toCurrencyString(QLocale(), 2);
+        return f.asDecimal().toString(QLocale(), 2);
     return f.asString();
 }
 
 QStringList ReportElement::lines(const QString& text) {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    return text.split(lineBreak);
+    QStringList lines = text.split(lineBreak);
+    // Any other control character (a tab, U+001F from pasted text) is
+    // printed as a space: no font draws it, and it must not move anything.
+    for (QString& line : lines)
+        for (QChar& c : line)
+            if (c.category() == QChar::Other_Control)
+                c = QLatin1Char(' ');
+    return lines;
 }
 
 } // namespace fw

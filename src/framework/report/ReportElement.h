@@ -39,14 +39,16 @@ public:
     double top = 0;
     double width = 0; // fixed width of a Lines element
     // The room an automatic element may take (0: no limit). A wider text
-    // gives way rather than print over its neighbours: an amount first drops
-    // its currency symbol, then the text is printed smaller, down to
-    // kMinPointSize, and only what still does not fit is cut.
+    // gives way rather than print over its neighbours: it is printed
+    // smaller, down to kMinPointSize, and only what still does not fit is cut.
     double room = 0;
     static constexpr double kMinPointSize = 4;
     Align align = Align::Left;
     Sizing sizing = Sizing::Automatic;
-    bool currency = false; // a decimal field printed as a currency amount
+    // A decimal field printed as an amount, "12.730,60", without the
+    // currency's sign: every amount of a column reads alike, and the
+    // column's heading names the currency.
+    bool currency = false;
 
     QString fontFamily = QStringLiteral("Arial");
     double pointSize = 10;

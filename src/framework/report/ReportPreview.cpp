@@ -1,3 +1,4 @@
+#include "framework/export/ExportNotice.h"
 #include "ReportPreview.h"
 
 #include "framework/ui/SaveFileDialog.h"
@@ -271,8 +272,12 @@ void ReportPreview::exportReport() {
 
 bool ReportPreview::exportTo(const QString& path) {
     finishLayout();
-    return runWithProgress(this, QStringLiteral("Exportar"), QStringLiteral("Exportando..."),
-                           [&](const Progress& progress) { return report_.exportTo(path, progress); });
+    int cortados = 0;
+    if (!runWithProgress(this, QStringLiteral("Exportar"), QStringLiteral("Exportando..."),
+                         [&](const Progress& progress) { return report_.exportTo(path, progress, &cortados); }))
+        return false;
+    ExportNotice::show(this, path, report_.detailCount(), cortados);
+    return true;
 }
 
 void ReportPreview::savePdf() {

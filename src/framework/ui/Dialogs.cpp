@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -21,6 +22,8 @@ QMessageBox::StandardButton toButton(Dialogs::Result r) {
         return QMessageBox::Yes;
     case Dialogs::Result::No:
         return QMessageBox::No;
+    case Dialogs::Result::OpenFolder:
+        return QMessageBox::Open;
     }
     return QMessageBox::Ok;
 }
@@ -64,6 +67,10 @@ Dialogs::Result Dialogs::message(QWidget* parent, const Message& m) {
     case Buttons::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
+    case Buttons::OkOpenFolder:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Open);
+        box.button(QMessageBox::Open)->setText(QStringLiteral("Abrir pasta"));
+        break;
     }
     box.setDefaultButton(toButton(m.defaultButton));
     switch (box.exec()) {
@@ -75,6 +82,8 @@ Dialogs::Result Dialogs::message(QWidget* parent, const Message& m) {
         return Result::Cancel;
     case QMessageBox::Ok:
         return Result::Ok;
+    case QMessageBox::Open:
+        return Result::OpenFolder;
     default: // closed with Esc or the title bar
         return m.buttons == Buttons::YesNo ? Result::No : (m.buttons == Buttons::OkCancel ? Result::Cancel : Result::Ok);
     }

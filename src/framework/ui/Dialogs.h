@@ -12,8 +12,9 @@ namespace fw {
 class Dialogs {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
-    enum class Buttons { Ok, YesNo, OkCancel };
-    enum class Result { Ok, Cancel, Yes, No };
+    // OkOpenFolder: "OK" and "Abrir pasta" (Result::OpenFolder).
+    enum class Buttons { Ok, YesNo, OkCancel, OkOpenFolder };
+    enum class Result { Ok, Cancel, Yes, No, OpenFolder };
 
     struct Message {
         QString title;

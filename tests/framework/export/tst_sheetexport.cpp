@@ -66,6 +66,16 @@ private slots:
         QTest::newRow("semicolon") << "a;b" << "\"a;b\"";
         QTest::newRow("quote") << "diz \"sim\"" << "\"diz \"\"sim\"\"\"";
         QTest::newRow("line break") << "a\r\nb" << "\"a\r\nb\"";
+        // What a spreadsheet would run as a formula goes behind an apostrophe.
+        QTest::newRow("equals") << "=1+2" << "'=1+2";
+        QTest::newRow("plus") << "+55 84" << "'+55 84";
+        QTest::newRow("minus") << "-2" << "'-2";
+        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("tab") << "\t=1" << "'\t=1";
+        QTest::newRow("carriage return") << "\r=1" << "\"'\r=1\"";
+        QTest::newRow("formula with a semicolon") << "=HYPERLINK(\"x\";\"y\")" << "\"'=HYPERLINK(\"\"x\"\";\"\"y\"\")\"";
+        QTest::newRow("sign inside") << "A-1" << "A-1";
+        QTest::newRow("empty") << "" << "";
     }
     void camposCsv() {
         QFETCH(QString, texto);
@@ -103,6 +113,53 @@ private slots:
         QVERIFY(estilos.contains(QStringLiteral("formatCode=\"dd/mm/yyyy\"")));
         QVERIFY(estilos.contains(QStringLiteral("R$")));
         QVERIFY(estilos.contains(QStringLiteral("<b/>")));
+    }
+
+    // Hostile texts in both forms: a description longer than a cell holds
+    // is cut to the limit with a visible mark and counted, the rest of the
+    // file written; control characters and a formula-like title stay text.
+    void textosHostis_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("xlsx") << "h.xlsx";
+        QTest::newRow("csv") << "h.csv";
+    }
+    void textosHostis() {
+        QFETCH(QString, nome);
+        QString longa = QStringLiteral("início ") + QString(40000, QLatin1Char('x'));
+        longa[SheetExport::kCellLimit - SheetExport::kCutMark.size() - 1] = QChar(0xD83D); // a character in two halves
+        longa[SheetExport::kCellLimit - SheetExport::kCutMark.size()] = QChar(0xDE00);
+        const std::vector<std::vector<Value>> l{
+            {Value(2010), Value(QStringLiteral("=1+2")), Value(), Value(), Value(longa)},
+            {Value(2011), Value(QStringLiteral("a\x1f b\x01c")), Value(), Value(), Value(QStringLiteral("curta"))}};
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(nome);
+        int cortados = -1;
+        QVERIFY(SheetExport::write(arquivo, kColunas, 2, [&l](int r) { return l[size_t(r)]; }, {}, &cortados));
+        QCOMPARE(cortados, 1);
+        int outro = 0;
+        const QString cortada = SheetExport::fitCell(longa, outro);
+        QCOMPARE(outro, 1);
+        QVERIFY(cortada.size() <= SheetExport::kCellLimit);
+        QVERIFY(cortada.endsWith(SheetExport::kCutMark));
+        QVERIFY(!cortada.at(cortada.size() - SheetExport::kCutMark.size() - 1).isHighSurrogate());
+        QVERIFY(cortada.startsWith(QStringLiteral("início xxx")));
+
+        QString conteudo;
+        if (nome.endsWith(QLatin1String(".csv"))) {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            conteudo = QString::fromUtf8(f.readAll());
+            QVERIFY(conteudo.contains(QStringLiteral("\r\n2010;'=1+2;;;")));
+        } else {
+            conteudo = deDentroDoZip(arquivo, QStringLiteral("xl/worksheets/sheet1.xml"));
+            QVERIFY2(!conteudo.isEmpty(), "unzip (Debian's unzip) is needed");
+            QVERIFY(conteudo.contains(QStringLiteral(">=1+2<"))); // a text cell, no formula
+            QVERIFY(!conteudo.contains(QStringLiteral("<f>")));
+            QVERIFY(!conteudo.contains(QChar(0x1f))); // not allowed in XML: escaped
+        }
+        QVERIFY(conteudo.contains(QStringLiteral("curta")));
+        QVERIFY(conteudo.contains(SheetExport::kCutMark));
+        QVERIFY(!conteudo.contains(QString(32767, QLatin1Char('x'))));
     }
 
     // Stopped half way, or in either form, a file that was there stays as it
