@@ -172,6 +172,8 @@ void TFrmAcess::abreCadastroSenha() {
 
 void TFrmAcess::abreAtualizacao() {
     TFrmAtualiza atualiza(dtMod_.VersaoSistema, this);
+    if (!principal_.EnderecoAtualizacao.isEmpty())
+        atualiza.setEndereco(principal_.EnderecoAtualizacao);
     atualiza.Atualizou = false;
     fw::Dialogs::exec(&atualiza);
     const bool atualizou = atualiza.Atualizou;

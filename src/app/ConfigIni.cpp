@@ -10,17 +10,6 @@
 
 namespace {
 
-// Blanks and control characters at either end go, as the sibling system trims.
-QString aparado(const QString& s) {
-    int inicio = 0;
-    int fim = int(s.size());
-    while (inicio < fim && s[inicio].unicode() <= 0x20)
-        ++inicio;
-    while (fim > inicio && s[fim - 1].unicode() <= 0x20)
-        --fim;
-    return s.mid(inicio, fim - inicio);
-}
-
 // Upper case of the letters a to z only, whatever the locale.
 QString maiusculasAscii(QString s) {
     for (QChar& c : s)
@@ -31,11 +20,24 @@ QString maiusculasAscii(QString s) {
 
 } // namespace
 
+QString ConfigIni::aparado(const QString& s) {
+    qsizetype inicio = 0;
+    qsizetype fim = s.size();
+    while (inicio < fim && s[inicio].unicode() <= 0x20)
+        ++inicio;
+    while (fim > inicio && s[fim - 1].unicode() <= 0x20)
+        --fim;
+    return s.mid(inicio, fim - inicio);
+}
+
 ConfigIni ConfigIni::ler(const QString& caminho) {
     const fw::IniFile ini = fw::IniFile::load(caminho);
+    const QString pasta = QFileInfo(caminho).absolutePath();
     ConfigIni c;
-    c.servidor = aparado(ini.value(QStringLiteral("CONEXÃO"), QStringLiteral("Servidor")));
+    c.principal = ConexaoConfigurada::ler(ini, QStringLiteral("CONEXÃO"), pasta);
+    c.pesquisa = ConexaoConfigurada::ler(ini, QStringLiteral("PESQUISA"), pasta);
     c.arquivoHelp = aparado(ini.value(QStringLiteral("HELP"), QStringLiteral("Arquivo HELP")));
+    c.enderecoAtualizacao = aparado(ini.value(QStringLiteral("ATUALIZACAO"), QStringLiteral("Endereco")));
     return c;
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "ConexaoConfigurada.h"
+
 #include <QString>
 #include <QStringList>
 
-// What Config.ini says: the main database's location and the help file. Read
-// at every activation of the main window; a missing file, section or key
-// reads as empty.
+// What Config.ini says: each database's connection, the help file and the
+// update's address. Read at every activation of the main window; a missing
+// file, section or key reads as empty.
 struct ConfigIni {
-    QString servidor;    // [CONEXÃO] Servidor
-    QString arquivoHelp; // [HELP] Arquivo HELP
+    ConexaoConfigurada principal; // [CONEXÃO]
+    ConexaoConfigurada pesquisa;  // [PESQUISA]
+    QString arquivoHelp;          // [HELP] Arquivo HELP
+    QString enderecoAtualizacao;  // [ATUALIZACAO] Endereco
 
     static ConfigIni ler(const QString& caminho);
     // The Config.ini of the first folder holding one: beside the executable
@@ -21,4 +25,8 @@ struct ConfigIni {
 
     // The SYSDBA password for a location: the DBKORVEL.GDB database has its own.
     static QString senhaPara(const QString& local);
+
+    // A value without the blanks and control characters at either end, as
+    // the sibling system trims what it reads.
+    static QString aparado(const QString& s);
 };

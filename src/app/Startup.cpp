@@ -11,8 +11,10 @@
 #include "framework/platform/TerminationRequest.h"
 #include "framework/platform/TerminationSignals.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/UserError.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDialog>
 #include <QTimer>
 #include <QLibraryInfo>
@@ -70,7 +72,7 @@ int executaVarnel(QApplication& app) {
     // An installed program's first start, with no database set up anywhere:
     // the demonstration databases in the user's folder, if the user wants them.
     const QString pasta = schema::pastaDados();
-    if (BancosDemo::faltam(ConfigIni::ler(ConfigIni::caminhoPadrao()).servidor, pasta,
+    if (BancosDemo::faltam(ConfigIni::ler(ConfigIni::caminhoPadrao()).principal.servidor, pasta,
                            pasta == schema::pastaDadosDoUsuario())) {
         const BancosDemo::Resultado r = BancosDemo::oferece(nullptr, pasta, BancosDemo::ferramentaPadrao());
         if (fw::TerminationRequest::pending())
@@ -97,13 +99,22 @@ int executaVarnel(QApplication& app) {
         }
         if (dtMod.Dbprav.connected())
             return;
+        QString motivo;
         try {
+            ConfigIni::ler(ConfigIni::caminhoPadrao())
+                .pesquisa.aplica(dtMod.Dbprav, QString::fromLatin1(TDtMod::kUsuarioPesquisa),
+                                 QString::fromLatin1(TDtMod::kSenhaPesquisa));
             dtMod.Dbprav.open();
+            return;
         } catch (const fw::DbError& e) {
-            fw::Dialogs::error(&acesso, e.message());
-            semPesquisa = 1;
-            acesso.reject();
+            motivo = e.message();
+        } catch (const fw::UserError& e) {
+            motivo = e.message();
         }
+        qCritical().noquote() << motivo;
+        fw::Dialogs::error(&acesso, motivo);
+        semPesquisa = 1;
+        acesso.reject();
     });
     menu.setLogin([&acesso](TFrmMenu&) { fw::Dialogs::exec(&acesso); }, TFrmMenu::Conexao::PelaEntrada);
     menu.showMaximized();

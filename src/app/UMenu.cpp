@@ -114,6 +114,7 @@ void TFrmMenu::FormActivate() {
     const ConfigIni config = ConfigIni::ler(caminhoConfig_);
     if (!config.arquivoHelp.isEmpty())
         principal_.ArquivoAjuda = config.arquivoHelp;
+    principal_.EnderecoAtualizacao = config.enderecoAtualizacao;
 
     if (!principal_.DbZel.connected()) {
         if (conexao_ == Conexao::AntesDaEntrada && !abreBanco())
@@ -134,26 +135,28 @@ bool TFrmMenu::abreBanco() {
         return true;
     const ConfigIni config = ConfigIni::ler(caminhoConfig_);
     principal_.DbZel.close();
-    if (!config.servidor.isEmpty()) {
-        principal_.DbZel.setLocation(config.servidor);
-        principal_.DbZel.setUser(QString::fromLatin1(TDtMdPrincipal::kUsuario));
-        principal_.DbZel.setPassword(ConfigIni::senhaPara(config.servidor));
-    }
+    QString motivo;
     try {
+        config.principal.aplica(principal_.DbZel, QString::fromLatin1(TDtMdPrincipal::kUsuario),
+                                ConfigIni::senhaPara(config.principal.servidor));
         principal_.DbZel.open();
+        return true;
     } catch (const fw::DbError& e) {
-        const QString texto = QStringLiteral("Erro durante a abertura do Banco de Dados.");
-        // The driver's reason is what lets someone fix the location, the file or the server.
-        qCritical().noquote() << texto << e.message();
-        QWidget* sobre = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
-        fw::Dialogs::message(sobre, {QStringLiteral("Atenção"), texto, fw::Dialogs::Icon::Error, fw::Dialogs::Buttons::Ok,
-                                     fw::Dialogs::Result::Ok, e.message()});
-        statusSaida_ = 1;
-        terminando_ = true;
-        close();
-        return false;
+        motivo = e.message();
+    } catch (const fw::UserError& e) {
+        motivo = e.message();
     }
-    return true;
+    const QString texto = QStringLiteral("Erro durante a abertura do Banco de Dados.");
+    // The driver's reason, or why the password was refused, is what lets
+    // someone fix the location, the file, the password or the server.
+    qCritical().noquote() << texto << motivo;
+    QWidget* sobre = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    fw::Dialogs::message(sobre, {QStringLiteral("Atenção"), texto, fw::Dialogs::Icon::Error, fw::Dialogs::Buttons::Ok,
+                                 fw::Dialogs::Result::Ok, motivo});
+    statusSaida_ = 1;
+    terminando_ = true;
+    close();
+    return false;
 }
 
 void TFrmMenu::MostraLogin() {

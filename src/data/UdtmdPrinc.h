@@ -43,6 +43,8 @@ public:
     QString NomeUsuario;
     // Config.ini's "Arquivo HELP"; empty: the manual shipped with the program.
     QString ArquivoAjuda;
+    // Config.ini's update address; empty: the one built into the client.
+    QString EnderecoAtualizacao;
     QString Setor;
     int Nivel = 0;
     int Modulo = 0;

@@ -1,6 +1,5 @@
 #include "Downloader.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -91,7 +90,7 @@ bool Downloader::transfer(const QUrl& address, const std::function<bool(const QB
     return true;
 }
 
-bool Downloader::fetch(const QUrl& address, const QString& path, const QByteArray& sha256) {
+bool Downloader::fetch(const QUrl& address, const QString& path, const Check& check) {
     failure_ = Failure::None;
     error_.clear();
 
@@ -101,19 +100,22 @@ bool Downloader::fetch(const QUrl& address, const QString& path, const QByteArra
     if (!file.open(QIODevice::WriteOnly))
         return fail(Failure::Local, cannotWrite(path, file.errorString()));
 
-    QCryptographicHash digest(QCryptographicHash::Sha256);
+    // The check sees the body whole; it is held here only when there is one.
+    QByteArray body;
     const bool arrived = transfer(address, [&](const QByteArray& chunk) {
         if (file.write(chunk) != chunk.size())
             return fail(Failure::Local, cannotWrite(path, file.errorString()));
-        digest.addData(chunk);
+        if (check)
+            body += chunk;
         return true;
     });
     if (!arrived)
         return false;
-    if (!sha256.isEmpty() && digest.result() != sha256)
-        return fail(Failure::Checksum, QStringLiteral("SHA-256 %1, expected %2")
-                                           .arg(QString::fromLatin1(digest.result().toHex()),
-                                                QString::fromLatin1(sha256.toHex())));
+    if (check) {
+        const QString refusal = check(body);
+        if (!refusal.isEmpty())
+            return fail(Failure::Rejected, refusal);
+    }
     if (!file.commit())
         return fail(Failure::Local, cannotWrite(path, file.errorString()));
     return true;

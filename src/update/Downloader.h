@@ -10,7 +10,7 @@ class QUrl;
 // window keeps painting meanwhile but takes no input.
 // A file fetched into a path goes to a temporary file beside it, which is
 // renamed over the destination only when the whole body has arrived (and
-// matched the digest asked for), so a broken or altered download can never be
+// passed the check asked for), so a broken or altered download can never be
 // started and never spoils a file already there.
 class Downloader {
 public:
@@ -19,19 +19,23 @@ public:
         Local,    // the file could not be written here
         NotFound, // the server answered 404
         Remote,   // no answer, another HTTP error, a body cut short or empty
-        Checksum, // the body arrived whole but its SHA-256 is not the one expected
+        Rejected, // the body arrived whole but the check refused it
     };
 
+    // Given the whole body, the reason to refuse it (for the user, in
+    // Portuguese), or an empty text to accept it.
+    using Check = std::function<QString(const QByteArray& body)>;
+
     // True when the server answered 2xx (after following redirects) with a
-    // non-empty body that arrived whole and now sits at path. With sha256
-    // (32 bytes), a body of another digest is refused and nothing is written.
-    bool fetch(const QUrl& address, const QString& path, const QByteArray& sha256 = {});
+    // non-empty body that arrived whole and now sits at path. With a check,
+    // a body it refuses is not written and the check's reason is the error.
+    bool fetch(const QUrl& address, const QString& path, const Check& check = {});
 
     // A small file into memory; a body over maxBytes is refused.
     bool fetchSmall(const QUrl& address, QByteArray& body, qint64 maxBytes = 64 * 1024);
 
     // Why the last fetch failed; empty after a success. The text of a local
-    // failure is meant for the user, in Portuguese.
+    // failure or of a refusal is meant for the user, in Portuguese.
     QString errorString() const { return error_; }
     Failure failure() const { return failure_; }
 

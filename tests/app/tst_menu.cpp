@@ -6,6 +6,8 @@
 #include "app/UMenu.h"
 #include "data/UdtMod.h"
 #include "data/UdtmdPrinc.h"
+#include "framework/db/Connection.h"
+#include "framework/ui/UserError.h"
 #include "projects/UCalend.h"
 #include "framework/text/Windows1252.h"
 #include "ui_UMenu.h"
@@ -100,14 +102,161 @@ private slots:
         QFETCH(QString, help);
         escreveConfig(conteudo);
         const ConfigIni c = ConfigIni::ler(caminhoConfig());
-        QCOMPARE(c.servidor, servidor);
+        QCOMPARE(c.principal.servidor, servidor);
         QCOMPARE(c.arquivoHelp, help);
     }
 
     void configIniAusente() {
         const ConfigIni c = ConfigIni::ler(caminhoConfig());
-        QVERIFY(c.servidor.isEmpty());
+        QVERIFY(c.principal.servidor.isEmpty());
+        QVERIFY(c.pesquisa.servidor.isEmpty());
         QVERIFY(c.arquivoHelp.isEmpty());
+        QVERIFY(c.enderecoAtualizacao.isEmpty());
+    }
+
+    // Each connection's keys, as they reach a connection holding the built-in
+    // values: a key missing keeps the built-in value; a location given brings
+    // the built-in user and password with it; a password that cannot be had
+    // as set up changes nothing and is refused in words.
+    void conexaoConfigurada_data() {
+        QTest::addColumn<QByteArray>("conteudo"); // Config.ini; none: no file
+        QTest::addColumn<QString>("secao");
+        QTest::addColumn<QByteArray>("arquivoSenha"); // senha.txt beside Config.ini; none: no file
+        QTest::addColumn<int>("permissoes");
+        QTest::addColumn<QByteArray>("variavel"); // VARNEL_TESTE_SENHA; none: not set
+        QTest::addColumn<QStringList>("esperado"); // location, user, password; or the refusal's words
+
+        const int soDono = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QStringList embutidos{QStringLiteral("embutido.fdb"), QStringLiteral("EMBUTIDO"), QStringLiteral("senha embutida")};
+        const QByteArray secaoPrincipal = "[CONEX\xC3O]\n";
+        const QByteArray secaoPesquisa = "[PESQUISA]\n";
+        const QString inicio = QStringLiteral("A senha da seção [%1] de Config.ini não pôde ser obtida: ");
+
+        QTest::newRow("no Config.ini") << QByteArray() << "CONEXÃO" << QByteArray() << 0 << QByteArray() << embutidos;
+        QTest::newRow("main location only, as before")
+            << secaoPrincipal + "Servidor=srv:/zel.fdb\n" << "CONEXÃO" << QByteArray() << 0 << QByteArray()
+            << QStringList{"srv:/zel.fdb", "SYSDBA", "padrão"};
+        QTest::newRow("research location")
+            << secaoPesquisa + "Servidor = srv:/pesquisa.fdb \n" << "PESQUISA" << QByteArray() << 0 << QByteArray()
+            << QStringList{"srv:/pesquisa.fdb", "SYSDBA", "padrão"};
+        QTest::newRow("each section its own") << secaoPrincipal + "Servidor=srv:/zel.fdb\nUsuario=VARNEL\n" << "PESQUISA"
+                                              << QByteArray() << 0 << QByteArray() << embutidos;
+        QTest::newRow("user alone") << secaoPesquisa + "usuario=consulta\n" << "PESQUISA" << QByteArray() << 0 << QByteArray()
+                                    << QStringList{"embutido.fdb", "consulta", "senha embutida"};
+        QTest::newRow("location and user") << secaoPrincipal + "Servidor=srv:zel\nUsuario=VARNEL\n" << "CONEXÃO" << QByteArray()
+                                           << 0 << QByteArray() << QStringList{"srv:zel", "VARNEL", "padrão"};
+        QTest::newRow("password file") << secaoPrincipal + "Servidor=srv:zel\nArquivo Senha=senha.txt\n" << "CONEXÃO"
+                                       << QByteArray("s3cr&t\n") << soDono << QByteArray()
+                                       << QStringList{"srv:zel", "SYSDBA", "s3cr&t"};
+        QTest::newRow("password file: first line, blanks kept")
+            << secaoPesquisa + "Arquivo Senha=senha.txt\n" << "PESQUISA" << QByteArray(" a b \r\noutra\n") << soDono
+            << QByteArray() << QStringList{"embutido.fdb", "EMBUTIDO", " a b "};
+        QTest::newRow("password file others may read")
+            << secaoPrincipal + "Servidor=srv:zel\nArquivo Senha=senha.txt\n" << "CONEXÃO" << QByteArray("s3cr&t")
+            << (soDono | int(QFileDevice::ReadGroup | QFileDevice::ReadOther)) << QByteArray()
+            << QStringList{inicio.arg(QStringLiteral("CONEXÃO")) + "o arquivo \"%1\" pode ser lido ou alterado por outros "
+                                                                   "usuários (permissões 0644); ele só é usado quando apenas o "
+                                                                   "dono tem acesso a ele (chmod 600 \"%1\")."};
+        QTest::newRow("password file its group may change")
+            << secaoPesquisa + "Arquivo Senha=senha.txt\n" << "PESQUISA" << QByteArray("s3cr&t")
+            << (soDono | int(QFileDevice::WriteGroup)) << QByteArray()
+            << QStringList{inicio.arg(QStringLiteral("PESQUISA")) + "o arquivo \"%1\" pode ser lido ou alterado por outros "
+                                                                    "usuários (permissões 0620)"};
+        QTest::newRow("password file missing") << secaoPesquisa + "Arquivo Senha=senha.txt\n" << "PESQUISA" << QByteArray() << 0
+                                               << QByteArray()
+                                               << QStringList{inicio.arg(QStringLiteral("PESQUISA")) +
+                                                              "o arquivo \"%1\" não pôde ser aberto: "};
+        QTest::newRow("password file without a password")
+            << secaoPesquisa + "Arquivo Senha=senha.txt\n" << "PESQUISA" << QByteArray("\nsegunda linha\n") << soDono
+            << QByteArray()
+            << QStringList{inicio.arg(QStringLiteral("PESQUISA")) + "o arquivo \"%1\" não tem senha na primeira linha."};
+        QTest::newRow("environment variable") << secaoPrincipal + "Variavel Senha=VARNEL_TESTE_SENHA\n" << "CONEXÃO"
+                                              << QByteArray() << 0 << QByteArray("da variável")
+                                              << QStringList{"embutido.fdb", "EMBUTIDO", "da variável"};
+        QTest::newRow("environment variable not set")
+            << secaoPrincipal + "Servidor=srv:zel\nVariavel Senha=VARNEL_TESTE_SENHA\n" << "CONEXÃO" << QByteArray() << 0
+            << QByteArray()
+            << QStringList{inicio.arg(QStringLiteral("CONEXÃO")) +
+                           "a variável de ambiente VARNEL_TESTE_SENHA não está definida."};
+        QTest::newRow("the file before the variable")
+            << secaoPesquisa + "Variavel Senha=VARNEL_TESTE_SENHA\nArquivo Senha=senha.txt\n" << "PESQUISA"
+            << QByteArray("do arquivo") << soDono << QByteArray("da variável")
+            << QStringList{"embutido.fdb", "EMBUTIDO", "do arquivo"};
+    }
+    void conexaoConfigurada() {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, secao);
+        QFETCH(QByteArray, arquivoSenha);
+        QFETCH(int, permissoes);
+        QFETCH(QByteArray, variavel);
+        QFETCH(QStringList, esperado);
+        const QString caminhoSenha = pasta.filePath(QStringLiteral("senha.txt"));
+        QFile::remove(caminhoSenha);
+        if (!conteudo.isEmpty())
+            escreveConfig(conteudo);
+        if (!arquivoSenha.isEmpty()) {
+            QFile f(caminhoSenha);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(arquivoSenha) == arquivoSenha.size());
+            f.close();
+            QVERIFY(QFile::setPermissions(caminhoSenha, QFileDevice::Permissions(permissoes)));
+        }
+        struct Variavel {
+            ~Variavel() { qunsetenv("VARNEL_TESTE_SENHA"); }
+        } variavelDoCaso;
+        if (!variavel.isEmpty())
+            qputenv("VARNEL_TESTE_SENHA", variavel);
+
+        const ConfigIni config = ConfigIni::ler(caminhoConfig());
+        const ConexaoConfigurada& c = secao == QLatin1String("PESQUISA") ? config.pesquisa : config.principal;
+        fw::Connection conexao(QStringLiteral("teste"));
+        conexao.setLocation(QStringLiteral("embutido.fdb"));
+        conexao.setUser(QStringLiteral("EMBUTIDO"));
+        conexao.setPassword(QStringLiteral("senha embutida"));
+        QString recusa;
+        try {
+            c.aplica(conexao, QStringLiteral("SYSDBA"), QStringLiteral("padrão"));
+        } catch (const fw::UserError& e) {
+            recusa = e.message();
+        }
+        QFile::remove(caminhoSenha);
+        if (esperado.size() == 1) {
+            const QString palavras = esperado[0].arg(caminhoSenha);
+            QVERIFY2(recusa.startsWith(palavras), qPrintable(recusa));
+            QCOMPARE(QStringList({conexao.location(), conexao.user(), conexao.password()}),
+                     QStringList({QStringLiteral("embutido.fdb"), QStringLiteral("EMBUTIDO"),
+                                  QStringLiteral("senha embutida")}));
+        } else {
+            QVERIFY2(recusa.isEmpty(), qPrintable(recusa));
+            QCOMPARE(QStringList({conexao.location(), conexao.user(), conexao.password()}), esperado);
+        }
+    }
+
+    // A main database whose password is refused is not opened: the box of a
+    // failed opening, with the refusal as its reason, and the program ends.
+    void senhaRecusadaEncerra() {
+        const QString caminhoSenha = pasta.filePath(QStringLiteral("senha-zel"));
+        {
+            QFile f(caminhoSenha);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("mzp38K&51\n") > 0);
+        }
+        QVERIFY(QFile::setPermissions(caminhoSenha, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        escreveConfig(QStringLiteral("[CONEXÃO]\nServidor=%1\nArquivo Senha=senha-zel\n").arg(dbs->mainPath()).toUtf8());
+        DialogRecorder dialogs;
+        menu->show();
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Erro durante a abertura do Banco de Dados\\. "
+                                                                              "A senha da seção \\[CONEXÃO\\]")));
+        entraComo(0, 1);
+        QFile::remove(caminhoSenha);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].title, QStringLiteral("Atenção"));
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("Erro durante a abertura do Banco de Dados."));
+        QVERIFY2(dialogs.messages[0].detail.contains(QStringLiteral("pode ser lido ou alterado por outros usuários")),
+                 qPrintable(dialogs.messages[0].detail));
+        QVERIFY(!principal->DbZel.connected());
+        QCOMPARE(logins, 0);
+        QVERIFY(menu->terminando());
+        QCOMPARE(menu->statusSaida(), 1);
     }
 
     void senhaPorArquivo_data() {

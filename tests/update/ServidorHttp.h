@@ -4,27 +4,61 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <memory>
 
-// A small HTTP server on 127.0.0.1 for the download tests. Each path gets a
-// canned answer, written as raw bytes, after which the server closes the
-// connection; unknown paths get 404. It runs on the test's own thread, served
-// by the event loop the code under test waits in, and stops when destroyed.
-class ServidorHttp {
+// Hands over each connection at once, its TLS handshake as the server under way.
+class ServidorTls : public QTcpServer {
 public:
-    ServidorHttp() {
-        servidor_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&servidor_, &QTcpServer::newConnection, &servidor_, [this] { aceita(); });
+    explicit ServidorTls(const QSslConfiguration& tls) : tls_(tls) {}
+
+protected:
+    void incomingConnection(qintptr descritor) override {
+        auto* s = new QSslSocket(this);
+        s->setSslConfiguration(tls_);
+        if (!s->setSocketDescriptor(descritor)) {
+            delete s;
+            return;
+        }
+        addPendingConnection(s);
+        s->startServerEncryption();
     }
 
-    bool ouvindo() const { return servidor_.isListening(); }
+private:
+    QSslConfiguration tls_;
+};
 
-    quint16 porta() const { return servidor_.serverPort(); }
+// A small HTTP server on 127.0.0.1 for the download tests, or HTTPS with the
+// certificate and key of a TLS configuration. Each path gets a canned answer,
+// written as raw bytes, after which the server closes the connection; unknown
+// paths get 404. It runs on the test's own thread, served by the event loop
+// the code under test waits in, and stops when destroyed.
+class ServidorHttp {
+public:
+    explicit ServidorHttp(const QSslConfiguration& tls = {}) {
+        if (tls.isNull()) {
+            servidor_ = std::make_unique<QTcpServer>();
+        } else {
+            servidor_ = std::make_unique<ServidorTls>(tls);
+            https_ = true;
+        }
+        servidor_->listen(QHostAddress::LocalHost, 0);
+        QObject::connect(servidor_.get(), &QTcpServer::newConnection, servidor_.get(), [this] { aceita(); });
+    }
+
+    bool ouvindo() const { return servidor_->isListening(); }
+
+    quint16 porta() const { return servidor_->serverPort(); }
 
     QString endereco(const QByteArray& caminho) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(porta()).arg(QString::fromLatin1(caminho));
+        return QStringLiteral("%1://127.0.0.1:%2%3")
+            .arg(https_ ? QStringLiteral("https") : QStringLiteral("http"))
+            .arg(porta())
+            .arg(QString::fromLatin1(caminho));
     }
 
     void responde(const QByteArray& caminho, const QByteArray& resposta) { respostas_[caminho] = resposta; }
@@ -34,7 +68,7 @@ public:
 
 private:
     void aceita() {
-        while (QTcpSocket* s = servidor_.nextPendingConnection())
+        while (QTcpSocket* s = servidor_->nextPendingConnection())
             QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { le(s); });
     }
 
@@ -56,6 +90,7 @@ private:
         s->disconnectFromHost();
     }
 
-    QTcpServer servidor_;
+    std::unique_ptr<QTcpServer> servidor_;
+    bool https_ = false;
     QHash<QByteArray, QByteArray> respostas_;
 };

@@ -35,4 +35,9 @@ QString StandardFolders::userCache(const QString& program) {
     return under(QStandardPaths::GenericCacheLocation, program);
 }
 
+QString StandardFolders::userDownloads() {
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return downloads.isEmpty() ? QDir::homePath() : downloads;
+}
+
 } // namespace fw

@@ -17,6 +17,9 @@ public:
     static QString userData(const QString& program);
     // The user's cache: $XDG_CACHE_HOME/program (~/.cache/program).
     static QString userCache(const QString& program);
+    // The user's download folder itself (~/Downloads, or as xdg-user-dirs
+    // names it); the home folder where there is none.
+    static QString userDownloads();
 };
 
 } // namespace fw
