@@ -50,7 +50,8 @@ const QString kCadastro = QStringLiteral("select projeto.*,acs_nome   from proje
                                          "  and proj_tipo=:tipo");
 // The list's first row, in the list's order.
 const QString kPrimeiros = kCadastro + QStringLiteral(" order by PROJ_ANO, PROJ_NUM");
-// The last rows of the list, as Último reads them.
+// The last rows of the list, as Último reads them (the description of the
+// row shown only: the window reads the others' when they are shown).
 const QString kUltimos = kCadastro + QStringLiteral(" order by PROJ_ANO desc, PROJ_NUM desc rows 50");
 // The rows from a project on, as the locate after a pick reads them.
 const QString kDesdeAChave = kCadastro + QStringLiteral(" and PROJ_ANO >= :a1 and (PROJ_ANO > :a2 or PROJ_NUM >= :n) "
@@ -431,7 +432,7 @@ Bench::Result Bench::cadLast() {
             check(prog.principal.QrProjetos.recNo() == rows - 1, "not on the last row");
             return ms;
         },
-        floorOf(prog.zel(), kUltimos, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::All));
+        floorOf(prog.zel(), kUltimos, {kTipo}, -1, QStringLiteral("PROJ_DESC"), Blobs::Last));
     return result(t, QStringLiteral("%1 rows held; floor: the last %2 rows by the list's order")
                          .arg(rows)
                          .arg(TDtMdPrincipal::kJanelaDaLista));
@@ -552,7 +553,7 @@ Bench::Result Bench::cadLocate() {
             return ms;
         },
         floorOf(prog.zel(), kDesdeAChave, {kTipo, ano, ano, num}, TDtMdPrincipal::kJanelaDaLista,
-                QStringLiteral("PROJ_DESC"), Blobs::All));
+                QStringLiteral("PROJ_DESC"), Blobs::First));
     return result(t, QStringLiteral("%1 rows before it; floor: %2 rows from its key on")
                          .arg(all.rows - 1)
                          .arg(TDtMdPrincipal::kJanelaDaLista));

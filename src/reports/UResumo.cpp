@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -163,6 +164,23 @@ TFrmResumo::TFrmResumo(TDtMdPrincipal& principal, QWidget* parent) : QDialog(par
     corpo->addWidget(partes, 1);
     corpo->addLayout(botoes);
     resize(900, 640);
+
+    // Opens showing the years that hold projects, and follows the boxes: a
+    // year typed digit by digit asks once, when the typing rests.
+    acompanha_ = new QTimer(this);
+    acompanha_->setSingleShot(true);
+    acompanha_->setInterval(400);
+    connect(acompanha_, &QTimer::timeout, this, [this] { acompanhaFiltro(); });
+    connect(de_, &QSpinBox::valueChanged, acompanha_, qOverload<>(&QTimer::start));
+    connect(ate_, &QSpinBox::valueChanged, acompanha_, qOverload<>(&QTimer::start));
+    connect(porSetor_, &QCheckBox::toggled, acompanha_, qOverload<>(&QTimer::start));
+    fw::guarded(this, [this] { consulta(); });
+}
+
+void TFrmResumo::acompanhaFiltro() {
+    // An upside-down range while typing is no error yet: Consultar says so.
+    if (de_->value() <= ate_->value())
+        fw::guarded(this, [this] { consulta(); });
 }
 
 TFrmResumo::~TFrmResumo() = default;

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QSpinBox;
+class QTimer;
 class QTableWidget;
 class TDtMdPrincipal;
 namespace fw {
@@ -48,11 +49,14 @@ public:
 
 private:
     void exporta();
+    // The boxes changed: the table follows once they rest, if the range holds.
+    void acompanhaFiltro();
 
     TDtMdPrincipal& principal_;
     QSpinBox* de_;
     QSpinBox* ate_;
     QCheckBox* porSetor_;
+    QTimer* acompanha_;
     QTableWidget* tabela_;
     GraficoBarras* grafico_; // null when the chart module is missing
     std::vector<Linha> linhas_;

@@ -844,10 +844,14 @@ private slots:
         // The window: table and chart from the same rows; exported as typed cells.
         principal->Nivel = 0;
         TFrmResumo resumo(*principal);
+        // It opens showing every year that holds projects, and follows the boxes.
+        auto* tabela = resumo.findChild<QTableWidget*>(QStringLiteral("tabela"));
+        QCOMPARE(tabela->rowCount(), 4);
         resumo.anoDe()->setValue(2010);
         resumo.anoAte()->setValue(2011);
+        QTRY_COMPARE(tabela->rowCount(), 3);
         resumo.consulta();
-        QCOMPARE(resumo.findChild<QTableWidget*>(QStringLiteral("tabela"))->rowCount(), 3);
+        QCOMPARE(tabela->rowCount(), 3);
         QVERIFY(resumo.findChild<QWidget*>(QStringLiteral("grafico"))); // the chart module loaded
         QTemporaryDir dir;
         resumo.exportaPara(dir.filePath(QStringLiteral("resumo.csv")));
