@@ -1,4 +1,5 @@
 #include "UAcess.h"
+#include "framework/ui/HelpKey.h"
 
 #include "framework/ui/Refusal.h"
 #include "framework/ui/StandardIcons.h"
@@ -20,6 +21,7 @@
 
 TFrmAcess::TFrmAcess(TDtMdPrincipal& principal, TDtMod& dtMod, QWidget* parent)
     : fw::FixedDialog(parent), ui_(new Ui::TFrmAcess), principal_(principal), dtMod_(dtMod) {
+    fw::HelpKey::setTopic(this, QStringLiteral("acesso"));
     ui_->setupUi(this);
     setFixedClientSize(QSize(273, 154));
     ui_->EditLogin->setValidator(new fw::UpperCaseValidator(ui_->EditLogin));

@@ -1,4 +1,5 @@
 #include "UAlteraSenha.h"
+#include "framework/ui/HelpKey.h"
 
 #include "framework/ui/Refusal.h"
 #include "UAcess.h"
@@ -19,6 +20,7 @@
 
 TFrmAlteraSenha::TFrmAlteraSenha(TDtMdPrincipal& principal, TDtMod& dtMod, QWidget* parent)
     : fw::FixedDialog(parent), principal_(principal), dtMod_(dtMod) {
+    fw::HelpKey::setTopic(this, QStringLiteral("alterar-senha"));
     setObjectName(QStringLiteral("FrmAlteraSenha"));
     setWindowTitle(QStringLiteral("Alterar Senha"));
     // The same boxes as the sign-in's and the default-password change's.

@@ -1,4 +1,5 @@
 #include "Startup.h"
+#include "framework/ui/ScreenFit.h"
 
 #include "BancosDemo.h"
 #include "ConfigIni.h"
@@ -62,6 +63,7 @@ void preparaAplicacao(QApplication& app) {
     if (traducao->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(traducao);
+    fw::ScreenFit::install(&app);
 }
 
 int executaVarnel(QApplication& app) {

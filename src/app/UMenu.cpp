@@ -1,4 +1,5 @@
 #include "UMenu.h"
+#include "framework/ui/HelpKey.h"
 
 #include "access/UAcess.h"
 
@@ -24,12 +25,17 @@
 #include <QApplication>
 #include <QDebug>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QTimer>
+#include <algorithm>
 
 
 TFrmMenu::TFrmMenu(TDtMdPrincipal& principal, QWidget* parent)
     : QMainWindow(parent), ui_(new Ui::TFrmMenu), principal_(principal), caminhoConfig_(ConfigIni::caminhoPadrao()) {
     ui_->setupUi(this);
+    for (QWidget* rodape : {static_cast<QWidget*>(ui_->lb_usuario), static_cast<QWidget*>(ui_->lb_setor),
+                            static_cast<QWidget*>(ui_->Lb_Versao)})
+        rodape->setProperty("topoNoForm", rodape->y());
     setWindowTitle(QStringLiteral("Projetos de Ensino,Pesquisa e Extensão"));
     QPalette fundo = ui_->fundo->palette();
     fundo.setColor(QPalette::Window, fundo.color(QPalette::Light));
@@ -88,6 +94,22 @@ void TFrmMenu::conectaMenu() {
     fw::onTriggered(this, ui_->Sobre1, [this] { Sobre1Click(); });
     fw::onTriggered(this, ui_->Resumo1, [this] { TFrmResumo resumo(principal_, this); fw::Dialogs::exec(&resumo); });
     fw::onTriggered(this, ui_->Ajuda1, [this] { fw::Help::show(this, principal_.ArquivoAjuda, QString()); });
+    // F1 in any window opens the manual at that window's topic.
+    fw::HelpKey::install(this, [this] { return principal_.ArquivoAjuda; });
+    fw::HelpKey::setTopic(this, QString());
+}
+
+void TFrmMenu::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The user's and sector's lines and the version keep their distance from
+    // the bottom (and the version from the right) edge, whatever the window's
+    // size and the screen's scale: placed for the form's 704-pixel height.
+    const QWidget* fundo = ui_->fundo;
+    const int deBaixo = fundo->height() - 704;
+    for (QWidget* w : {static_cast<QWidget*>(ui_->lb_usuario), static_cast<QWidget*>(ui_->lb_setor)})
+        w->move(w->x(), std::max(0, w->property("topoNoForm").toInt() + deBaixo));
+    ui_->Lb_Versao->move(std::max(0, fundo->width() - ui_->Lb_Versao->width()),
+                         std::max(0, ui_->Lb_Versao->property("topoNoForm").toInt() + deBaixo));
 }
 
 void TFrmMenu::showEvent(QShowEvent* event) {

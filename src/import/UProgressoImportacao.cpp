@@ -1,10 +1,12 @@
 #include "UProgressoImportacao.h"
+#include "framework/ui/HelpKey.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 
 TFrmProgressoImportacao::TFrmProgressoImportacao(QWidget* parent)
     : QProgressDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    fw::HelpKey::setTopic(this, QStringLiteral("importacao"));
     setObjectName(QStringLiteral("FrmProgressoImportacao"));
     setWindowTitle(QStringLiteral("Importação de projetos de pesquisa"));
     setWindowModality(Qt::ApplicationModal);

@@ -1,4 +1,5 @@
 #include "UResumoImportacao.h"
+#include "framework/ui/HelpKey.h"
 
 #include "framework/export/ExportNotice.h"
 #include "framework/ui/SaveFileDialog.h"
@@ -20,6 +21,7 @@
 
 TFrmResumoImportacao::TFrmResumoImportacao(const ImportaProjetos::Resumo& resumo, QWidget* parent)
     : QDialog(parent), resumo_(resumo) {
+    fw::HelpKey::setTopic(this, QStringLiteral("importacao"));
     setObjectName(QStringLiteral("FrmResumoImportacao"));
     setWindowTitle(QStringLiteral("Resultado da importação"));
 

@@ -1,4 +1,5 @@
 #include "UConsulta.h"
+#include "framework/ui/HelpKey.h"
 
 #include "framework/export/ExportNotice.h"
 #include "framework/ui/SaveFileDialog.h"
@@ -23,6 +24,7 @@ TFrmConsulta::TFrmConsulta(TDtMdPrincipal& principal, fw::Query& consulta, const
 
 void TFrmConsulta::preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::vector<fw::DatasetModel::Column> colunas,
                                  QPushButton* consultar, QPushButton* sair) {
+    fw::HelpKey::setTopic(this, QStringLiteral("consultas"));
     setFixedClientSize(tamanho);
     grade_ = grade;
     modelo_.setDataset(&consulta_);

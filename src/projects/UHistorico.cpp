@@ -1,4 +1,5 @@
 #include "UHistorico.h"
+#include "framework/ui/HelpKey.h"
 
 #include "data/UdtmdPrinc.h"
 #include "framework/db/Query.h"
@@ -57,6 +58,7 @@ std::vector<TFrmHistorico::Linha> TFrmHistorico::linhas(TDtMdPrincipal& principa
 }
 
 TFrmHistorico::TFrmHistorico(TDtMdPrincipal& principal, const QString& chave, QWidget* parent) : QDialog(parent) {
+    fw::HelpKey::setTopic(this, QStringLiteral("historico"));
     setObjectName(QStringLiteral("FrmHistorico"));
     setWindowTitle(QStringLiteral("Histórico do projeto %1").arg(chave));
     const std::vector<Linha> registros = linhas(principal, chave);

@@ -1,4 +1,5 @@
 #include "UResumo.h"
+#include "framework/ui/HelpKey.h"
 
 #include "framework/export/ExportNotice.h"
 #include "framework/ui/SaveFileDialog.h"
@@ -86,6 +87,7 @@ std::vector<TFrmResumo::Linha> TFrmResumo::linhas(TDtMdPrincipal& principal, int
 }
 
 TFrmResumo::TFrmResumo(TDtMdPrincipal& principal, QWidget* parent) : QDialog(parent), principal_(principal) {
+    fw::HelpKey::setTopic(this, QStringLiteral("resumo"));
     setObjectName(QStringLiteral("FrmResumo"));
     setWindowTitle(QStringLiteral("Resumo de Projetos por Ano e Tipo"));
 
@@ -174,18 +176,18 @@ TFrmResumo::TFrmResumo(TDtMdPrincipal& principal, QWidget* parent) : QDialog(par
     connect(de_, &QSpinBox::valueChanged, acompanha_, qOverload<>(&QTimer::start));
     connect(ate_, &QSpinBox::valueChanged, acompanha_, qOverload<>(&QTimer::start));
     connect(porSetor_, &QCheckBox::toggled, acompanha_, qOverload<>(&QTimer::start));
-    fw::guarded(this, [this] { consulta(); });
+    fw::guarded(this, [this] { consulta(false); });
 }
 
 void TFrmResumo::acompanhaFiltro() {
     // An upside-down range while typing is no error yet: Consultar says so.
     if (de_->value() <= ate_->value())
-        fw::guarded(this, [this] { consulta(); });
+        fw::guarded(this, [this] { consulta(false); });
 }
 
 TFrmResumo::~TFrmResumo() = default;
 
-void TFrmResumo::consulta() {
+void TFrmResumo::consulta(bool sayIfEmpty) {
     if (de_->value() > ate_->value())
         throw fw::UserError(QStringLiteral("O ano inicial é maior que o final!"));
     {
@@ -235,7 +237,7 @@ void TFrmResumo::consulta() {
         }
         grafico_->mostra(QStringLiteral("Projetos por ano e tipo"), anos, series);
     }
-    if (linhas_.empty())
+    if (linhas_.empty() && sayIfEmpty)
         fw::Dialogs::notice(this, QStringLiteral("Não foi encontrado nenhum dado!"));
 }
 

@@ -41,7 +41,9 @@ public:
     QSpinBox* anoDe() const { return de_; }
     QSpinBox* anoAte() const { return ate_; }
     QCheckBox* porSetor() const { return porSetor_; }
-    void consulta();
+    // sayIfEmpty: the notice when no project falls in the range (Consultar
+    // says it; the table following the boxes does not).
+    void consulta(bool sayIfEmpty = true);
     void exportaPara(const QString& caminho);
     // "Imprimir...": the table as a report in the preview (print, PDF, spreadsheet).
     void imprime();

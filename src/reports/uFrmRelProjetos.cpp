@@ -1,4 +1,5 @@
 #include "uFrmRelProjetos.h"
+#include "framework/ui/HelpKey.h"
 
 #include "framework/ui/Refusal.h"
 #include "data/UdtmdPrinc.h"
@@ -92,6 +93,7 @@ int inteiro(const QString& texto) {
 
 TFrmRelProjetos::TFrmRelProjetos(TDtMdPrincipal& principal, QWidget* parent)
     : QDialog(parent), ui_(new Ui::TFrmRelProjetos), principal_(principal) {
+    fw::HelpKey::setTopic(this, QStringLiteral("relatorio"));
     ui_->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);

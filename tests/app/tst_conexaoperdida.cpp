@@ -27,8 +27,9 @@
 
 using fw::Value;
 
-const QString kPerdida = QStringLiteral("A conexão com o banco de dados foi perdida. Feche esta janela e abra-a de novo; "
-                                        "se não voltar, saia do programa e entre outra vez.\n\n");
+const QString kPerdida = QStringLiteral("A conexão com o banco de dados foi perdida. O que está na tela continua nela: "
+                                        "quando a conexão voltar, repita a ação, que reconecta sozinha (um projeto em "
+                                        "edição é gravado uma vez só ao pressionar Gravar de novo).\n\n");
 
 // The main database's attachment ended from outside (as an administrator or a
 // restarted server does) at each moment a user can meet it: the error is said

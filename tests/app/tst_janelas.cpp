@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
 #include <QtTest>
 #include <memory>
 
@@ -115,7 +117,10 @@ private slots:
         QFETCH(QString, janela);
         std::unique_ptr<QWidget> w = abre(janela);
         QVERIFY(w);
-        w->show();
+        if (qobject_cast<QMainWindow*>(w.get()))
+            w->showMaximized(); // as the program shows it
+        else
+            w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QStringList faltas;
         for (QWidget* c : w->findChildren<QWidget*>()) {
@@ -154,10 +159,35 @@ private slots:
                                   .arg(altura);
             }
             QWidget* pai = c->parentWidget();
+            // Whatever the scale, the window and each control lie on the screen.
+            if (const QScreen* tela = w->screen()) {
+                const QRect area = tela->availableGeometry();
+                const QRect naTela(c->mapToGlobal(QPoint(0, 0)), c->size());
+                if (!area.contains(naTela))
+                    faltas << QStringLiteral("%1 (%2) lies outside the %3x%4 screen")
+                                  .arg(nome, QLatin1String(c->metaObject()->className()))
+                                  .arg(area.width())
+                                  .arg(area.height());
+            }
             if (pai && !c->isWindow() && !pai->rect().contains(c->geometry()))
                 faltas << QStringLiteral("%1 (%2) runs out of %3").arg(nome, QLatin1String(c->metaObject()->className()),
                                                                       pai->objectName());
         }
+        // A form of fixed arrangement larger than the whole screen (200 % on
+        // 1366 x 768 leaves 683 x 384) cannot lie on it: known, and said so.
+        const QScreen* tela = w->screen();
+        if (tela && w->minimumSize() == w->maximumSize() &&
+            (w->frameGeometry().width() > tela->availableGeometry().width() ||
+             w->frameGeometry().height() > tela->availableGeometry().height()))
+            QEXPECT_FAIL("", "a fixed form larger than the screen", Continue);
+        if (!faltas.isEmpty())
+            faltas.prepend(QStringLiteral("window at %1,%2 %3x%4 (frame %5x%6)")
+                               .arg(w->x())
+                               .arg(w->y())
+                               .arg(w->width())
+                               .arg(w->height())
+                               .arg(w->frameGeometry().width())
+                               .arg(w->frameGeometry().height()));
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
     }
 };

@@ -13,6 +13,11 @@
 #include "ui_UMenu.h"
 #include "framework/ui/Help.h"
 #include "framework/ui/HelpBrowser.h"
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include "reports/uFrmRelProjetos.h"
+#include "reports/UResumo.h"
 #include <QTextBrowser>
 #include <QLabel>
 #include <QRegularExpression>
@@ -501,6 +506,56 @@ private slots:
         QVERIFY(ajuda);
         QCOMPARE(ajuda->browser()->source().fileName(), QStringLiteral("index.html"));
         QVERIFY(ajuda->browser()->toPlainText().contains(QStringLiteral("Cadastro de projetos")));
+
+        // A search over every page: capitals and accents do not count; the
+        // pages are listed and the first one opens; Voltar and Sumário.
+        const std::vector<fw::HelpBrowser::Hit> achados =
+            fw::HelpBrowser::search(pastaManual.path(), QStringLiteral("IMPORTACAO pesquisa"));
+        QVERIFY(!achados.empty());
+        QCOMPARE(achados.front().page, QStringLiteral("importacao.html"));
+        QVERIFY(fw::HelpBrowser::search(pastaManual.path(), QStringLiteral("xyzzy inexistente")).empty());
+        ajuda->searchBox()->setText(QStringLiteral("importação"));
+        QTest::keyClick(ajuda->searchBox(), Qt::Key_Return);
+        QVERIFY(ajuda->hits()->isVisible());
+        QVERIFY(ajuda->hits()->count() >= 1);
+        QCOMPARE(ajuda->browser()->source().fileName(), achados.front().page);
+        QVERIFY(ajuda->browser()->textCursor().hasSelection());
+        auto acao = [ajuda](const char* nome) { return ajuda->findChild<QAction*>(QLatin1String(nome)); };
+        QVERIFY(acao("Voltar")->isEnabled());
+        acao("Voltar")->trigger();
+        QCOMPARE(ajuda->browser()->source().fileName(), QStringLiteral("index.html"));
+        acao("Avancar")->trigger();
+        acao("Sumario")->trigger();
+        QCOMPARE(ajuda->browser()->source().fileName(), QStringLiteral("index.html"));
+        ajuda->close();
+    }
+
+    // F1 opens the page of the window that has the focus.
+    void f1NaJanelaComFoco_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QString>("pagina");
+        QTest::newRow("main window") << "menu" << "index.html";
+        QTest::newRow("summary") << "resumo" << "resumo.html";
+        QTest::newRow("report filter") << "relatorio" << "relatorio.html";
+    }
+    void f1NaJanelaComFoco() {
+        QFETCH(QString, janela);
+        QFETCH(QString, pagina);
+        entraComo(0, 2);
+        DialogRecorder dialogs;
+        std::unique_ptr<QWidget> aberta;
+        QWidget* alvo = menu.get();
+        if (janela == QLatin1String("resumo"))
+            alvo = (aberta = std::make_unique<TFrmResumo>(*principal, menu.get())).get();
+        else if (janela == QLatin1String("relatorio"))
+            alvo = (aberta = std::make_unique<TFrmRelProjetos>(*principal, menu.get())).get();
+        alvo->show();
+        QTest::keyClick(alvo, Qt::Key_F1);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.value(0).text));
+        auto* ajuda = alvo->findChild<fw::HelpBrowser*>();
+        QVERIFY(ajuda);
+        QCOMPARE(ajuda->browser()->source().fileName(), pagina);
+        ajuda->close();
     }
 
     // At start-up the sign-in shows first and reaches the main database once

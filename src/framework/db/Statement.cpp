@@ -314,6 +314,12 @@ public:
             return;
         fb::Ref<IMetadataBuilder> b(ok(in->getBuilder(&st)));
         std::vector<unsigned> originalType(count);
+        // A blob's text up to this size goes in the statement's own message,
+        // as a string the server stores as the blob: no round trips to
+        // create, fill and close it. The message's whole size is bounded.
+        constexpr int kBlobInline = 16000, kInlineTotal = 32000;
+        int inlineTotal = 0;
+        std::vector<bool> blobInline(count, false);
         // Each value is described in its own type; the server converts it.
         auto describe = [&](unsigned i, unsigned type, unsigned length, int scale) {
             b->setType(&st, i, type);
@@ -336,8 +342,16 @@ public:
                 describe(i, SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP), 0);
             } else if (v.holds<double>()) {
                 describe(i, SQL_DOUBLE, sizeof(double), 0);
-            } else if (originalType[i] == SQL_BLOB) {
+            } else if (originalType[i] == SQL_BLOB && (text[i].size() > kBlobInline ||
+                                                       inlineTotal + int(text[i].size()) > kInlineTotal)) {
                 // text or bytes go into a blob created below
+            } else if (originalType[i] == SQL_BLOB) {
+                blobInline[i] = true;
+                inlineTotal += int(text[i].size());
+                describe(i, SQL_VARYING, unsigned(std::max<int>(1, int(text[i].size()))), 0);
+                const int subType = ok(in->getSubType(&st, i));
+                b->setCharSet(&st, i, v.holds<QByteArray>() || subType != 1 ? kCharsetOctets : connection.charsetId());
+                st.check();
             } else {
                 const QByteArray& data = text[i];
                 if (data.size() > 32765)
@@ -375,7 +389,7 @@ public:
             } else if (v.holds<double>()) {
                 const double x = v.get<double>();
                 std::memcpy(p, &x, sizeof x);
-            } else if (originalType[i] == SQL_BLOB) {
+            } else if (originalType[i] == SQL_BLOB && !blobInline[i]) {
                 ISC_QUAD id = createBlob(att, tra, text[i]);
                 std::memcpy(p, &id, sizeof id);
             } else {

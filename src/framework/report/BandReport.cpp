@@ -137,11 +137,16 @@ bool BandReport::layoutSome(int rows) {
             lineHeights.push_back(e.sizing == ReportElement::Sizing::Lines
                                       ? TextFit::lineHeightMm(TextFit::font(e.fontFamily, e.pointSize, e.bold))
                                       : 0.0);
+        // Only the fields that are not text keep their values.
+        size_t valueFields = 0;
+        for (const FieldDef& def : detailFields_)
+            valueFields += def.type != FieldType::String && def.type != FieldType::Memo ? 1 : 0;
         for (int n = 0; n < rows && !data_.eof(); ++n) {
             if (detail->beforePrint)
                 detail->beforePrint(*detail);
             DetailRow row;
             row.color = detail->color;
+            row.values.reserve(valueFields);
             double grows = 0;
             for (size_t i = 0; i < detail->elements().size(); ++i) {
                 const ReportElement& e = detail->elements()[i];
@@ -154,8 +159,8 @@ bool BandReport::layoutSome(int rows) {
                     row.texts.append(char(quint8(size >> (8 * b))));
                 row.texts.append(utf8);
                 const Field f = data_.field(e.field);
-                const bool isText = f.type() == FieldType::String || f.type() == FieldType::Memo;
-                row.values.push_back(isText ? Value() : f.value());
+                if (f.type() != FieldType::String && f.type() != FieldType::Memo)
+                    row.values.push_back(f.value());
                 grows = std::max(grows, (lineCount(text) - 1) * lineHeights[i]);
             }
             row.texts.squeeze();
@@ -429,12 +434,15 @@ bool BandReport::exportTo(const QString& path, const Progress& progress, int* cu
             const DetailRow& row = rows_[size_t(r)];
             const QStringList texts = textsOf(row);
             std::vector<Value> cells;
+            size_t next = 0;
             for (size_t c = 0; c < columns.size(); ++c) {
-                const Value& v = c < row.values.size() ? row.values[c] : Value();
-                const QString text = texts.value(qsizetype(c));
                 // A text goes as it was printed; anything else as its value.
                 const bool isText = detailFields_[c].type == FieldType::String || detailFields_[c].type == FieldType::Memo;
-                cells.push_back(isText ? (text.isEmpty() ? Value() : Value(text)) : v);
+                const QString text = texts.value(qsizetype(c));
+                if (isText)
+                    cells.push_back(text.isEmpty() ? Value() : Value(text));
+                else
+                    cells.push_back(next < row.values.size() ? row.values[next++] : Value());
             }
             return cells;
         },

@@ -91,9 +91,9 @@ public:
 private:
     // What a detail row keeps once read, for each data field of the band in
     // the band's order: its display text (UTF-8, each behind its length, so
-    // no character of a text can split it) and, for a field that is not
-    // text, its value as the query gave it (the exports take the values;
-    // a text's value is its text).
+    // no character of a text can split it); and the values, as the query gave
+    // them, of the fields that are not text, in the same order (the exports
+    // take the values; a text's value is its text).
     struct DetailRow {
         QByteArray texts;
         std::vector<Value> values;

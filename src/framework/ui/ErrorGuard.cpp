@@ -19,8 +19,11 @@ namespace {
 QString textOf(const DbError& e) {
     if (!e.isConnectionLost())
         return e.message();
-    return QStringLiteral("A conexão com o banco de dados foi perdida. Feche esta janela e abra-a de novo; se não "
-                          "voltar, saia do programa e entre outra vez.\n\n") +
+    // The connection attaches again by itself at the next statement, and a
+    // save is never stored twice: closing the window would only lose typing.
+    return QStringLiteral("A conexão com o banco de dados foi perdida. O que está na tela continua nela: quando a "
+                          "conexão voltar, repita a ação, que reconecta sozinha (um projeto em edição é gravado uma vez "
+                          "só ao pressionar Gravar de novo).\n\n") +
            e.message();
 }
 
