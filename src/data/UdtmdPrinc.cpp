@@ -122,7 +122,8 @@ TDtMdPrincipal::RegistroLog TDtMdPrincipal::GravaLog(const QString& Tipo, const 
     registro.chave = Chave;
     registro.login = Matricula;
     registro.hora = QStringLiteral("%1:%2:%3").arg(hora.hour()).arg(hora.minute()).arg(hora.second());
-    TblLog.open();
+    // Only appended to: none of the log's rows is read.
+    TblLog.openForAppend();
     try {
         registro.codigo = gravaNoProximoLivre(
             [&](int acimaDe) {

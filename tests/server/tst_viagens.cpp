@@ -54,7 +54,7 @@ class TstViagens : public QObject {
     }
 
     struct Contagem {
-        int anexa, abre, ultimo, grava, pesquisa;
+        int anexa, abre, ultimo, grava, gravaDeNovo, pesquisa;
     };
     // One station through a proxy of its own does each action once.
     Contagem mede(int ano) {
@@ -66,10 +66,12 @@ class TstViagens : public QObject {
         });
         c.abre = viagens(proxy, [&] { e->abreJanela(); });
         c.ultimo = viagens(proxy, [&] { e->q().last(); });
-        c.grava = viagens(proxy, [&] {
-            e->preenche(ano, QStringLiteral("Novo"));
-            e->ui()->BtnGravar->click();
-        });
+        // Gravar of a new project, then of the next one, its statements
+        // prepared: what each of a day's saves costs.
+        e->preenche(ano, QStringLiteral("Novo"));
+        c.grava = viagens(proxy, [&] { e->ui()->BtnGravar->click(); });
+        e->preenche(ano, QStringLiteral("Outro"));
+        c.gravaDeNovo = viagens(proxy, [&] { e->ui()->BtnGravar->click(); });
         TFrmConProjetos consulta(e->principal);
         consulta.show();
         c.pesquisa = viagens(proxy, [&] { consulta.ui()->BtnConsultar2->click(); });
@@ -94,8 +96,8 @@ private slots:
         projetos(301, 3000);
         const Contagem grande = mede(2012);
         for (const Contagem& c : {pequeno, grande})
-            qInfo("attach %d, open the window %d, last %d, save %d, search %d", c.anexa, c.abre, c.ultimo, c.grava,
-                  c.pesquisa);
+            qInfo("attach %d, open the window %d, last %d, save %d, save again %d, search %d", c.anexa, c.abre, c.ultimo,
+                  c.grava, c.gravaDeNovo, c.pesquisa);
         QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.value(0).text));
         QCOMPARE(grande.anexa, pequeno.anexa);
         QVERIFY(pequeno.anexa <= 5);
@@ -106,7 +108,9 @@ private slots:
         QCOMPARE(grande.ultimo, pequeno.ultimo);
         QVERIFY(pequeno.ultimo <= 5);
         QCOMPARE(grande.grava, pequeno.grava);
-        QVERIFY(pequeno.grava <= 35);
+        QVERIFY(pequeno.grava <= 20);
+        QCOMPARE(grande.gravaDeNovo, pequeno.gravaDeNovo);
+        QVERIFY(pequeno.gravaDeNovo <= 13);
     }
 
     // The report of every research project reads the descriptions in the

@@ -17,6 +17,10 @@ namespace {
 struct Par {
     int cliente;
     int servidor;
+    // The client speaks again after an answer: a new round trip. A request
+    // the client writes in several pieces (as an encrypted wire does) is
+    // still one.
+    bool respondido = true;
 };
 
 // Each chunk goes on at once, as the client library sends it: without
@@ -156,7 +160,7 @@ void ProxyTcp::roda() {
                 if (servidor < 0)
                     fecha(cliente);
                 else
-                    pares.push_back({cliente, servidor});
+                    pares.push_back({cliente, servidor, true});
             }
         }
         bool cortou = false;
@@ -185,7 +189,9 @@ void ProxyTcp::roda() {
                     cortou = true;
                     continue;
                 }
-                ++viagens_;
+                if (pares[i].respondido)
+                    ++viagens_;
+                pares[i].respondido = false;
                 passa(p.servidor, buffer, n);
                 if (falha == Falha::PerdeAResposta) {
                     ++disparos_;
@@ -200,6 +206,7 @@ void ProxyTcp::roda() {
                     cortou = true;
                     continue;
                 }
+                pares[i].respondido = true;
                 passa(p.cliente, buffer, n);
             }
         }

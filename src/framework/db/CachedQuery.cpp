@@ -84,7 +84,9 @@ void CachedQuery::applyOne(Row& row, const SqlLines& sql, Statement& statement) 
         checkStored(row);
     statement.prepare(sql.text());
     const std::vector<Value> values = paramValues(row, statement);
-    if (statement.execute(values) != 1)
+    // An insert of one row's values stores that row or fails: its count is not asked.
+    const Statement::RowCount count = &statement == &insert_ ? Statement::RowCount::NotWanted : Statement::RowCount::Wanted;
+    if (statement.execute(values, nullptr, count) != 1)
         throw DbError(QStringLiteral("Update failed"));
 }
 

@@ -218,6 +218,15 @@ void Query::open() {
     openWith(*statement_, boundValues(statement_->paramNames()));
 }
 
+void Query::openWithoutRows() {
+    if (isActive())
+        return;
+    prepare();
+    source_ = nullptr;
+    singleRowPending_ = false;
+    activate(statement_->columns());
+}
+
 void Query::openWith(Statement& statement, const std::vector<Value>& values) {
     source_ = &statement;
     singleRowPending_ = false;
@@ -316,7 +325,8 @@ Statement& Query::writer(const QString& sql) {
 }
 
 void Query::runOne(const QString& sql, const std::vector<Value>& values, bool mustTouchOne) {
-    const std::uint64_t n = writer(sql).execute(values);
+    const std::uint64_t n = writer(sql).execute(values, nullptr,
+                                                mustTouchOne ? Statement::RowCount::Wanted : Statement::RowCount::NotWanted);
     if (mustTouchOne && n != 1)
         throw DbError(QStringLiteral("Update failed"));
 }

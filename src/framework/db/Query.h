@@ -56,6 +56,8 @@ public:
     SqlLines& readByKeySql() { return readByKeySql_; }
 
 protected:
+    // Active with the statement's fields and no row: nothing is read.
+    void openWithoutRows();
     bool fetchRow(std::vector<Value>& values) override;
     Value readBlob(const BlobId& id, FieldType type) override;
     std::vector<Value> readByKey(const std::vector<Value>& readValues) override;

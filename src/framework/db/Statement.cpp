@@ -441,17 +441,18 @@ void Statement::ensureAttached() {
     }
 }
 
-std::uint64_t Statement::execute(const std::vector<Value>& params, std::vector<Value>* output) {
+std::uint64_t Statement::execute(const std::vector<Value>& params, std::vector<Value>* output, RowCount count) {
     if (!d->stmt)
         throw DbError(QStringLiteral("Statement is not prepared"));
     // Outside a transaction, a statement whose own transaction never got to
     // its commit wrote nothing: on a fresh attachment it runs again. One lost
     // at its commit may have been stored, so it is not repeated.
     bool committing = false;
-    return connection_.onceMoreIfLost([&] { return executeOnce(params, output, committing); }, &committing);
+    return connection_.onceMoreIfLost([&] { return executeOnce(params, output, count, committing); }, &committing);
 }
 
-std::uint64_t Statement::executeOnce(const std::vector<Value>& params, std::vector<Value>* output, bool& committing) {
+std::uint64_t Statement::executeOnce(const std::vector<Value>& params, std::vector<Value>* output, RowCount count,
+                                     bool& committing) {
     ensureAttached();
     // Outside an explicit transaction the statement runs in one of its own,
     // committed at once; the owner rolls it back when anything fails.
@@ -467,8 +468,12 @@ std::uint64_t Statement::executeOnce(const std::vector<Value>& params, std::vect
         d->stmt->execute(&st, tra, in.meta(), in.buffer(), wantsOutput ? d->outMeta.get() : nullptr,
                          wantsOutput ? d->outBuf.data() : nullptr);
         st.check();
-        const std::uint64_t affected = d->stmt->getAffectedRecords(&st);
-        st.check();
+        // The count costs a round trip of its own: asked only when wanted.
+        std::uint64_t affected = 1;
+        if (count == RowCount::Wanted) {
+            affected = d->stmt->getAffectedRecords(&st);
+            st.check();
+        }
         if (output) {
             output->clear();
             for (unsigned i = 0; i < d->outCols.size(); ++i)

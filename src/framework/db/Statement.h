@@ -36,7 +36,11 @@ public:
 
     // Runs a statement that returns no cursor; returns the rows it touched.
     // The single output row of an "execute procedure" lands in *output.
-    std::uint64_t execute(const std::vector<Value>& params, std::vector<Value>* output = nullptr);
+    // How many rows a statement touched is a round trip of its own: asked
+    // for unless the caller says it needs no count (then 1 is returned).
+    enum class RowCount { Wanted, NotWanted };
+    std::uint64_t execute(const std::vector<Value>& params, std::vector<Value>* output = nullptr,
+                          RowCount count = RowCount::Wanted);
 
     void openCursor(const std::vector<Value>& params);
     // Reads the next row; false at the end, when the cursor is closed.
@@ -58,7 +62,8 @@ private:
     // and this statement prepared again on it.
     void ensureAttached();
     void prepareOnce(const QString& text);
-    std::uint64_t executeOnce(const std::vector<Value>& params, std::vector<Value>* output, bool& committing);
+    std::uint64_t executeOnce(const std::vector<Value>& params, std::vector<Value>* output, RowCount count,
+                              bool& committing);
     void openCursorOnce(const std::vector<Value>& params);
 
     struct Impl;

@@ -16,6 +16,10 @@ void Table::open() {
     Query::open();
 }
 
+void Table::openForAppend() {
+    openWithoutRows();
+}
+
 bool Table::findKey(const std::vector<Value>& key) {
     if (!isActive())
         open();

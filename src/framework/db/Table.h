@@ -15,6 +15,9 @@ public:
 
     QString tableName() const { return tableName_; }
     void open();
+    // Open to append rows only: the table's fields, no row read (the rows
+    // there cost nothing, however many).
+    void openForAppend();
     bool findKey(const std::vector<Value>& key);
 
 private:
