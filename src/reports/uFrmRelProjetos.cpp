@@ -1,4 +1,5 @@
 #include "uFrmRelProjetos.h"
+#include "ConsultaRelatorio.h"
 #include "framework/ui/HelpKey.h"
 
 #include "framework/ui/Refusal.h"
@@ -157,87 +158,27 @@ void TFrmRelProjetos::confereFiltro() {
 
 void TFrmRelProjetos::SpeedButton1Click() {
     confereFiltro();
+    ConsultaRelatorio::Filtro filtro;
+    filtro.tipo = tipoEscolhido() + 1;
+    if (!ui_->anoprojeto->text().isEmpty())
+        filtro.ano = inteiro(ui_->anoprojeto->text());
+    filtro.coordenador = ui_->coordenador->text();
+    filtro.cadastroDe = ui_->DtCadInicio->date();
+    filtro.cadastroAte = ui_->dtCadfim->date();
+    filtro.inicio = ui_->inicioprojeto->date();
+    filtro.fim = ui_->fimprojeto->date();
+    filtro.ordem = static_cast<ConsultaRelatorio::Ordem>(std::max(0, ordemEscolhida()));
+    const ConsultaRelatorio consulta = ConsultaRelatorio::monta(filtro);
+
     fw::Query& q = principal_.QrRelProjetos;
     q.close();
     q.sql().clear();
+    for (const QString& linha : consulta.linhas)
+        q.sql().add(linha);
+    for (const auto& [nome, valor] : consulta.parametros)
+        q.param(nome).setValue(valor);
 
-    // Each parameter is bound right after its line.
-    auto linha = [&q](const char* texto) { q.sql().add(QString::fromUtf8(texto)); };
-    auto valor = [&q](const char* nome, const fw::Value& v) { q.param(QString::fromLatin1(nome)).setValue(v); };
-
-    // A project has one coordinator row at most (both keys are primary),
-    // so every row is distinct without a DISTINCT, which would sort the
-    // descriptions' text as well. The description comes in the row's own
-    // packet, cut at 4000 characters; the whole text, only where it is
-    // longer, as a blob (PROJ_DESC_INTEIRA, which the dataset puts back).
-    linha("     SELECT  ACESSO.ACS_NOME, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM,  PROJETO.PROJ_TIPO,  PROJETO.PROJ_COORDENADOR,");
-    linha("     CAST(SUBSTRING(PROJETO.PROJ_DESC FROM 1 FOR 4000) AS VARCHAR(4000)) AS PROJ_DESC,");
-    linha("     IIF(OCTET_LENGTH(PROJETO.PROJ_DESC) > 4000, PROJETO.PROJ_DESC, NULL) AS PROJ_DESC_INTEIRA,");
-    linha("     PROJETO.PROJ_DTINI, PROJETO.PROJ_DTFIM, PROJETO.PROJ_VALOR, PROJETO.PROJ_OBS, PROJETO.PROJ_DTCAD ");
-    linha("     FROM  PROJETO  LEFT JOIN ACESSO ON (PROJETO.PROJ_COORDENADOR = ACESSO.ACS_MATRICULA)");
-    linha("     WHERE PROJETO.PROJ_TIPO =  :tipo ");
-    valor("tipo", fw::Value(tipoEscolhido() + 1));
-
-    if (!ui_->anoprojeto->text().isEmpty()) {
-        linha(" and  PROJETO.PROJ_ANO  = :anoprojeto ");
-        valor("anoprojeto", fw::Value(inteiro(ui_->anoprojeto->text())));
-    }
-
-    const QDate cadInicio = ui_->DtCadInicio->date();
-    const QDate cadFim = ui_->dtCadfim->date();
-    if (cadInicio.isValid() && cadFim.isValid()) {
-        linha("  and (PROJETO.PROJ_DTCAD >= :datai and PROJETO.PROJ_DTCAD <= :dataf )");
-        valor("datai", fw::Value::fromDate(cadInicio));
-        valor("dataf", fw::Value::fromDate(cadFim));
-    } else if (cadInicio.isValid()) {
-        linha("  and PROJETO.PROJ_DTCAD >= :datai2");
-        valor("datai2", fw::Value::fromDate(cadInicio));
-    } else if (cadFim.isValid()) {
-        linha("  and PROJETO.PROJ_DTCAD <= :datai3");
-        valor("datai3", fw::Value::fromDate(cadFim));
-    }
-
-    const QDate inicio = ui_->inicioprojeto->date();
-    const QDate fim = ui_->fimprojeto->date();
-    if (inicio.isValid() && fim.isValid()) {
-        linha("  and PROJETO.PROJ_DTINI >=  :datai4 and PROJETO.PROJ_DTFIM <= :datai5 ");
-        valor("datai4", fw::Value::fromDate(inicio));
-        valor("datai5", fw::Value::fromDate(fim));
-    } else if (inicio.isValid()) {
-        linha(" and PROJETO.PROJ_DTINI >= :data6 ");
-        valor("data6", fw::Value::fromDate(inicio));
-    } else if (fim.isValid()) {
-        linha("  and PROJETO.PROJ_DTFIM <= :data7");
-        valor("data7", fw::Value::fromDate(fim));
-    }
-
-    if (!ui_->coordenador->text().isEmpty()) {
-        linha(" and ACESSO.ACS_NOME like :coordeandor ");
-        valor("coordeandor", fw::Value(ui_->coordenador->text() + QLatin1Char('%')));
-    }
-
-    switch (ordemEscolhida()) {
-    case 1:
-        linha(" order by  ACESSO.ACS_NOME ");
-        break;
-    case 2:
-        linha(" order by  PROJETO.PROJ_DTCAD ");
-        break;
-    case 3:
-        linha(" order by  PROJETO.PROJ_DTINI ");
-        break;
-    case 4:
-        linha(" order by   PROJETO.PROJ_VALOR desc ");
-        break;
-    default:
-        linha(" order by  PROJETO.PROJ_ANO ");
-        break;
-    }
-    // Rows equal in the chosen order: by coordinator (projects without one
-    // last), year and number, as the DISTINCT's sort used to leave them.
-    linha("  , ACESSO.ACS_NOME NULLS LAST, PROJETO.PROJ_ANO, PROJETO.PROJ_NUM ");
-
-    TQrRelProjetos relatorio(principal_, this);
+    TQrRelProjetos relatorio(q, this);
     {
         fw::WaitCursor espera;
         q.prepare();

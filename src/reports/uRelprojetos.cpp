@@ -1,6 +1,5 @@
 #include "uRelprojetos.h"
 
-#include "data/UdtmdPrinc.h"
 
 using fw::ReportBand;
 using fw::ReportElement;
@@ -42,8 +41,7 @@ ReportElement campoNoEspaco(const QString& nome, const QString& coluna, const QS
 
 } // namespace
 
-TQrRelProjetos::TQrRelProjetos(TDtMdPrincipal& principal, QObject* parent)
-    : fw::BandReport(principal.QrRelProjetos, parent) {
+TQrRelProjetos::TQrRelProjetos(fw::Dataset& dados, QObject* parent) : fw::BandReport(dados, parent) {
     setObjectName(QStringLiteral("QrRelProjetos"));
     documentName = QStringLiteral("Relação de Projetos Cadastrados");
     paperWidth = 297;

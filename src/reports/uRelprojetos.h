@@ -2,7 +2,9 @@
 
 #include "framework/report/BandReport.h"
 
-class TDtMdPrincipal;
+namespace fw {
+class Dataset;
+}
 
 // "Relação de Projetos Cadastrados": one line per project of the report
 // query, under the subtitle the report filter sets in qtipo, with the count
@@ -13,7 +15,8 @@ public:
     static const QColor kBranco;
     static const QColor kCinza;
 
-    explicit TQrRelProjetos(TDtMdPrincipal& principal, QObject* parent = nullptr);
+    // dados: the report query's rows, already open.
+    explicit TQrRelProjetos(fw::Dataset& dados, QObject* parent = nullptr);
     ~TQrRelProjetos() override;
 
     fw::ReportBand* TitleBand1 = nullptr;
