@@ -66,7 +66,11 @@ TQrRelProjetos::TQrRelProjetos(fw::Dataset& dados, QObject* parent) : fw::BandRe
     ColumnHeaderBand1->add(rotulo(QStringLiteral("QRLabel4"), QStringLiteral("Descrição Projeto"), 57.2, 2.1));
     ColumnHeaderBand1->add(rotulo(QStringLiteral("QRLabel5"), QStringLiteral("Início Proj."), 204.3, 2.1));
     ColumnHeaderBand1->add(rotulo(QStringLiteral("QRLabel6"), QStringLiteral("Fim Proj."), 225.4, 2.1));
-    ColumnHeaderBand1->add(rotulo(QStringLiteral("QRLabel7"), QStringLiteral("Valor (R$)"), 241.0, 2.1));
+    // The amounts print without the sign, so the heading names the currency;
+    // it ends where "Data Cadast." begins, less a gap, over the amounts.
+    ReportElement tituloValor = rotulo(QStringLiteral("QRLabel7"), QStringLiteral("Valor R$"), 255.0, 2.1);
+    tituloValor.align = ReportElement::Align::Right;
+    ColumnHeaderBand1->add(tituloValor);
     ColumnHeaderBand1->add(rotulo(QStringLiteral("QRLabel8"), QStringLiteral("Data Cadast."), 255.6, 2.4));
 
     DetailBand1 = &addBand(fw::BandKind::Detail, QStringLiteral("DetailBand1"), 5.0);

@@ -221,6 +221,14 @@ private slots:
             textos.clear();
         }
         QVERIFY(linhas >= 1);
+        // The column headings do not touch each other either.
+        for (const PrintedItem& it : impresso.itens.at(0))
+            if (it.band == QLatin1String("ColumnHeaderBand1") && it.kind == PrintedItem::Kind::Text)
+                textos.push_back(it);
+        for (size_t a = 0; a < textos.size(); ++a)
+            for (size_t b = a + 1; b < textos.size(); ++b)
+                QVERIFY2(!textos[a].rect.intersects(textos[b].rect),
+                         qPrintable(QStringLiteral("heading \"%1\" overprints \"%2\"").arg(textos[a].text, textos[b].text)));
         const QString valorImpresso = impresso.textos(QStringLiteral("QRDBText6")).value(0);
         QVERIFY2(valorImpresso.endsWith(valor.toDecimal().toString(QLocale(), 2)), qPrintable(valorImpresso)); // no digit lost
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -18,8 +19,14 @@ void ScreenFit::fit(QWidget* window) {
     if (!screen || window->isMaximized() || window->isFullScreen())
         return;
     const QRect area = screen->availableGeometry();
-    // The frame the window manager adds, as far as it is known yet.
-    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    // The frame the window manager adds; before the window is first shown
+    // it is not known yet, and a title bar and borders are allowed for.
+    QSize frame = window->frameGeometry().size() - window->geometry().size();
+    if (frame.isEmpty() || frame.height() < 8) {
+        const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+        const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+        frame = QSize(2 * border, title + 2 * border);
+    }
     const QSize room = area.size() - frame;
     if (window->width() > room.width() || window->height() > room.height()) {
         const QSize fits(std::max(window->minimumWidth(), std::min(window->width(), room.width())),
