@@ -642,6 +642,30 @@ private slots:
         QCOMPARE(impresso.textos(QStringLiteral("QRDBText2")), (QStringList{"ANA", "BRUNO", "BRUNO"}));
     }
 
+    // A control character in a text (pasted, or from the research database)
+    // moves no column: each field keeps its own text, printed with a space
+    // for the character, and the export has the values where they belong.
+    void caractereDeControleNaoMoveColunas() {
+        coordenador(QStringLiteral("0000001"), QStringLiteral("ANA\x1fMARIA"));
+        projeto(2010, 1, 1, "0000001", QStringLiteral("fim\x1f\x01meio\tfim"), quando(2010, 3, 1), quando(2010, 12, 31),
+                reais(842015), quando(2010, 1, 5));
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("controle.csv"));
+        naPrevia = [&](fw::ReportPreview& previa) { QVERIFY(previa.exportTo(arquivo)); };
+        QVERIFY(imprime());
+        QCOMPARE(impresso.textos(QStringLiteral("QRDBText2")), QStringList{"ANA MARIA"});
+        QCOMPARE(impresso.textos(QStringLiteral("QRDBText3")), QStringList{"fim  meio fim"});
+        QCOMPARE(impresso.textos(QStringLiteral("QRDBText4")), QStringList{"01/03/2010"});
+        QCOMPARE(impresso.textos(QStringLiteral("QRDBText5")), QStringList{"31/12/2010"});
+        QCOMPARE(impresso.textos(QStringLiteral("QRDBText6")), QStringList{"8.420,15"});
+        QCOMPARE(impresso.textos(QStringLiteral("QRDBText7")), QStringList{"05/01/2010"});
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"));
+        QCOMPARE(linhas.value(1).split(QLatin1Char(';')).mid(3),
+                 (QStringList{"01/03/2010", "31/12/2010", "8420,15", "05/01/2010"}));
+    }
+
     // What the preview's buttons do: "Imprimir" asks printer, pages and copies
     // first and prints nothing on Cancel; "Configurar impressora" only sets the
     // page; the zoom is named once; the whole bar fits a 1280-pixel screen.

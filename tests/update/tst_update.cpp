@@ -402,6 +402,15 @@ private slots:
         QCOMPARE(dialogs.messages.size(), 2);
         QCOMPARE(dialogs.messages[1].title, QStringLiteral("Varnel"));
         QCOMPARE(dialogs.messages[1].icon, fw::Dialogs::Icon::Error);
+        // A chunked body cut after a whole chunk, the connection then closed,
+        // is taken by Qt now as a failed download, now as a finished one;
+        // then the signature refuses it. Either way nothing is kept or started.
+        if (QByteArray(QTest::currentDataTag()) == "chunks cut short" &&
+            dialogs.messages[1].text == naoConfere(QStringLiteral("Upbrivanto.exe"))) {
+            QCOMPARE(leArquivo(salvo()), kAntigo);
+            QVERIFY(acoes.isEmpty());
+            return;
+        }
         QCOMPARE(dialogs.messages[1].text, mensagemDeFalha(porta));
         QCOMPARE(d->ui()->SbStatus->currentMessage(), kFalha);
         if (comAntigo) {
