@@ -56,9 +56,6 @@ public:
     // change is dropped, so no later apply carries it out.
     void restorePending();
 
-    // Rows taken out of the list by pending deletes.
-    int pendingDeleteCount() const { return int(deleted_.size()); }
-
 protected:
     void writeRow(Row& row, bool inserting) override;
     void removeRow(Row& row) override;

@@ -201,10 +201,6 @@ Statement::~Statement() {
     unprepare();
 }
 
-bool Statement::isPrepared() const {
-    return bool(d->stmt);
-}
-
 void Statement::unprepare() {
     if (d->stale()) { // the handles went with their attachment: only forgotten
         d->cursor.forget();
@@ -556,10 +552,6 @@ QString Statement::plan() const {
 
 bool Statement::cursorStale() const {
     return d->cursor && d->stale();
-}
-
-bool Statement::cursorOpen() const {
-    return bool(d->cursor);
 }
 
 bool Statement::cursorInExplicitTransaction() const {

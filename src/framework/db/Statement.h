@@ -28,7 +28,6 @@ public:
     // become positional; paramNames() lists them in order.
     void prepare(const QString& text);
     void unprepare();
-    bool isPrepared() const;
     QString text() const { return text_; }
     const QStringList& paramNames() const { return parsed_.names; }
     bool isSelect() const { return select_; }
@@ -46,7 +45,6 @@ public:
     // Reads the next row; false at the end, when the cursor is closed.
     bool fetch(std::vector<Value>& row);
     void closeCursor();
-    bool cursorOpen() const;
     // A cursor opened on an attachment since replaced: its rows are gone.
     bool cursorStale() const;
     // The engine's plan of the prepared statement, as isql shows it.

@@ -14,7 +14,6 @@ class StoredProc {
 public:
     StoredProc(Connection& connection, const QString& procedureName);
 
-    void setInputs(const std::vector<Value>& inputs) { inputs_ = inputs; }
     void execProc();
     void close();
     const Param& param(const QString& name) const; // an output parameter after execProc()

@@ -14,7 +14,6 @@ public:
     explicit DbGrid(QWidget* parent = nullptr);
 
     void setDatasetModel(DatasetModel* model);
-    DatasetModel* datasetModel() const { return model_; }
     // Column widths from each column's width in characters.
     void applyColumnWidths();
 

@@ -16,8 +16,6 @@ public:
     void setDataset(Dataset* dataset);
 
     QToolButton* firstButton() const { return first_; }
-    QToolButton* priorButton() const { return prior_; }
-    QToolButton* nextButton() const { return next_; }
     QToolButton* lastButton() const { return last_; }
 
 private:

@@ -14,7 +14,6 @@ public:
     explicit MaskEdit(QWidget* parent = nullptr);
 
     void setEditMask(const QString& mask);
-    QString editMask() const { return mask_; }
 
     // The value as typed: blank positions read as blanks, trailing blanks dropped
     // (with ";1" the value keeps its separators and its blanks).
