@@ -1,4 +1,5 @@
 #include "UpdateSignature.h"
+#include "framework/platform/LibrarySymbol.h"
 
 #include <QLibrary>
 
@@ -30,11 +31,6 @@ struct LibCrypto {
     QString error; // why it could not be loaded; empty once loaded
 };
 
-template <typename F> void resolve(QLibrary& library, const char* name, F& function, bool& missing) {
-    function = reinterpret_cast<F>(library.resolve(name));
-    missing = missing || !function;
-}
-
 const LibCrypto& libCrypto() {
 #ifdef Q_OS_WIN
     static QLibrary library(QStringLiteral("libcrypto-3-x64"));
@@ -46,7 +42,7 @@ const LibCrypto& libCrypto() {
     if (!tried) {
         tried = true;
         bool missing = false;
-#define VARNEL_CRYPTO_RESOLVE(name) resolve(library, #name, api.name, missing);
+#define VARNEL_CRYPTO_RESOLVE(name) fw::resolveSymbol(library, #name, api.name, missing);
         VARNEL_CRYPTO_FUNCTIONS(VARNEL_CRYPTO_RESOLVE)
 #undef VARNEL_CRYPTO_RESOLVE
         if (missing)

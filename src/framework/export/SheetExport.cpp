@@ -1,4 +1,5 @@
 #include "SheetExport.h"
+#include "framework/platform/LibrarySymbol.h"
 
 #include "framework/db/DbError.h"
 #include "framework/ui/UserError.h"
@@ -110,18 +111,13 @@ struct XlsxWriter {
 #undef VARNEL_XLSX_MEMBER
 };
 
-template <typename F> void resolve(QLibrary& library, const char* name, F& function, bool& missing) {
-    function = reinterpret_cast<F>(library.resolve(name));
-    missing = missing || !function;
-}
-
 const XlsxWriter& xlsxWriter(const QString& path) {
     static QLibrary library(QStringLiteral("xlsxwriter"), 4);
     static XlsxWriter api;
     static bool loaded = false;
     if (!loaded) {
         bool missing = false;
-#define VARNEL_XLSX_RESOLVE(name) resolve(library, #name, api.name, missing);
+#define VARNEL_XLSX_RESOLVE(name) fw::resolveSymbol(library, #name, api.name, missing);
         VARNEL_XLSX_FUNCTIONS(VARNEL_XLSX_RESOLVE)
 #undef VARNEL_XLSX_RESOLVE
         if (missing)
