@@ -13,6 +13,7 @@
 #include "framework/db/DbError.h"
 #include "framework/db/Statement.h"
 #include "framework/report/BandReport.h"
+#include "framework/report/ReportOutput.h"
 #include "framework/report/ReportPreview.h"
 #include "import/ImportaProjetos.h"
 #include "projects/UCadProjeto.h"
@@ -646,7 +647,7 @@ Bench::Result Bench::report() {
         layoutMs = msSince(c);
         QElapsedTimer p;
         p.start();
-        previa->report().writePdf(pdf);
+        fw::ReportOutput(previa->report()).writePdf(pdf);
         pdfMs = msSince(p);
         pages = previa->report().pageCount();
         rows = previa->report().detailCount();

@@ -2,6 +2,7 @@
 
 #include "UConsulta.h"
 
+#include <array>
 #include <memory>
 
 namespace Ui {
@@ -22,6 +23,16 @@ public:
     void BtnConsultar2Click() override;
     void BtnSair2Click() override;
 
+protected:
+    std::vector<ColunaExtra> montaExportacao(fw::Query& consulta) override;
+
 private:
+    // The search's statement with these select lines, under the conditions
+    // of the last "Consultar".
+    void montaConsulta(fw::Query& q, const QStringList& colunas);
+
     std::unique_ptr<Ui::TFrmConProjetos> ui_;
+    // The boxes' texts at the last "Consultar": description, description,
+    // coordinator's name, research code, coordinator's number.
+    std::array<QString, 5> condicoes_;
 };

@@ -87,47 +87,62 @@ void TFrmConsulta::exporta() {
         exportaPara(caminho);
 }
 
+std::vector<TFrmConsulta::ColunaExtra> TFrmConsulta::montaExportacao(fw::Query&) {
+    return {};
+}
+
 void TFrmConsulta::exportaPara(const QString& caminho) {
     if (!consulta_.isActive())
         return;
+    // The rows come from the grid's query, or from the search's own export
+    // statement when it has columns the grid does not read.
+    fw::Query propria(principal_.DbZel);
+    const std::vector<ColunaExtra> extras = montaExportacao(propria);
+    fw::Query& linhas = extras.empty() ? consulta_ : propria;
     std::vector<fw::SheetExport::Column> colunas;
-    std::vector<int> indices;
-    const std::vector<fw::DatasetModel::Column>& vistas = modelo_.columns();
-    for (const auto& v : vistas) {
-        const int i = consulta_.fieldIndex(v.field);
-        const fw::FieldDef& def = consulta_.fieldDef(i);
-        fw::SheetExport::Column c;
-        c.title = v.title;
+    std::vector<std::function<fw::Value(const fw::Value&)>> comoTexto;
+    std::vector<QString> campos;
+    for (const auto& v : modelo_.columns()) {
+        const fw::FieldDef& def = consulta_.fieldDef(consulta_.fieldIndex(v.field));
         // A column shown through its own text (a code as a name) goes as that text.
-        c.type = v.display ? fw::FieldType::String : def.type;
-        c.scale = def.scale;
-        c.widthChars = v.widthChars > 0 ? v.widthChars : fw::DatasetModel::defaultWidthChars(def);
-        colunas.push_back(c);
-        indices.push_back(i);
+        colunas.push_back({v.title, v.display ? fw::FieldType::String : def.type, def.scale,
+                           v.widthChars > 0 ? v.widthChars : fw::DatasetModel::defaultWidthChars(def)});
+        comoTexto.push_back(v.display);
+        campos.push_back(v.field);
+    }
+    for (const ColunaExtra& e : extras) {
+        colunas.push_back({e.titulo, fw::FieldType::Memo, 0, e.largura});
+        comoTexto.emplace_back();
+        campos.push_back(e.campo);
     }
     int cortados = 0;
     const bool feito = fw::runWithProgress(this, QStringLiteral("Exportar"), QStringLiteral("Exportando..."),
                         [&](const fw::Progress& progresso) {
+                            if (!extras.empty())
+                                propria.open();
+                            std::vector<int> indices;
+                            for (const QString& campo : campos)
+                                indices.push_back(linhas.fieldIndex(campo));
                             // Every row, not only those the grid has shown.
-                            while (!consulta_.allFetched()) {
+                            while (!linhas.allFetched()) {
                                 if (!progresso(0, 0))
                                     return false;
-                                consulta_.fetchMore(500);
+                                linhas.fetchMore(500);
                             }
                             return fw::SheetExport::write(
-                                caminho, colunas, consulta_.fetchedCount(),
+                                caminho, colunas, linhas.fetchedCount(),
                                 [&](int linha) {
                                     std::vector<fw::Value> valores;
                                     for (size_t c = 0; c < indices.size(); ++c) {
-                                        const fw::Value v = consulta_.valueAt(linha, indices[c]);
-                                        valores.push_back(vistas[c].display ? fw::Value(vistas[c].display(v)) : v);
+                                        const fw::Value v = indices[c] >= 0 ? linhas.valueAt(linha, indices[c]) : fw::Value();
+                                        valores.push_back(comoTexto[c] ? fw::Value(comoTexto[c](v)) : v);
                                     }
                                     return valores;
                                 },
                                 progresso, &cortados);
                         });
     if (feito)
-        fw::ExportNotice::show(this, caminho, consulta_.fetchedCount(), cortados);
+        fw::ExportNotice::show(this, caminho, linhas.fetchedCount(), cortados);
 }
 
 void TFrmConsulta::escolhe() {

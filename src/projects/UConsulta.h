@@ -36,6 +36,17 @@ protected:
     void preparaJanela(const QSize& tamanho, fw::DbGrid* grade, std::vector<fw::DatasetModel::Column> colunas,
                        QPushButton* consultar, QPushButton* sair);
     void showEvent(QShowEvent* event) override;
+    // A search whose spreadsheet carries columns its grid never reads: builds
+    // into the query the statement the export reads instead of the grid's
+    // rows (the grid's fields under their names, then the extra ones, with the
+    // search's conditions) and gives the extra columns. None by default: the
+    // export takes the grid's rows.
+    struct ColunaExtra {
+        QString campo;
+        QString titulo;
+        int largura = 12; // characters
+    };
+    virtual std::vector<ColunaExtra> montaExportacao(fw::Query& consulta);
     // Opens the query with a wait cursor; an empty result shows the notice and
     // gives the focus back, otherwise the grid takes it on its first row.
     void abreConsulta();

@@ -28,8 +28,9 @@
 #include <QtTest>
 #include <memory>
 
-// Every window at the size it opens with: each caption fits its control and
-// each control lies inside its parent. Offscreen the fonts are the same as on
+// Every window at the size it opens with: each caption fits its control,
+// each control lies inside its parent and on the screen, and none covers
+// another. Offscreen the fonts are the same as on
 // the desktop; what a caption needs is what its size hint asks for.
 class TstJanelas : public QObject {
     Q_OBJECT
@@ -172,6 +173,36 @@ private slots:
             if (pai && !c->isWindow() && !pai->rect().contains(c->geometry()))
                 faltas << QStringLiteral("%1 (%2) runs out of %3").arg(nome, QLatin1String(c->metaObject()->className()),
                                                                       pai->objectName());
+        }
+        // No control covers another of the same parent: among the controls
+        // the window itself places (named, not a composite widget's parts).
+        auto propria = [](const QWidget* c) {
+            return !c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")) && !c->isWindow();
+        };
+        // A label covers only what its text needs.
+        auto ocupa = [](const QWidget* c) {
+            QRect r = c->geometry();
+            if (auto* l = qobject_cast<const QLabel*>(c); l && !l->wordWrap() && (l->alignment() & Qt::AlignLeft))
+                r.setWidth(std::min(r.width(), l->sizeHint().width()));
+            return r;
+        };
+        const QList<QWidget*> todos = w->findChildren<QWidget*>();
+        for (qsizetype i = 0; i < todos.size(); ++i) {
+            QWidget* a = todos[i];
+            if (!propria(a) || !a->isVisibleTo(w.get()))
+                continue;
+            for (qsizetype j = i + 1; j < todos.size(); ++j) {
+                QWidget* b = todos[j];
+                if (b->parentWidget() != a->parentWidget() || !propria(b) || !b->isVisibleTo(w.get()))
+                    continue;
+                const QRect comum = ocupa(a) & ocupa(b);
+                // A shared pixel of two frames is no overlap.
+                if (comum.width() > 1 && comum.height() > 1)
+                    faltas << QStringLiteral("%1 and %2 overlap by %3x%4")
+                                  .arg(a->objectName(), b->objectName())
+                                  .arg(comum.width())
+                                  .arg(comum.height());
+            }
         }
         // A form of fixed arrangement larger than the whole screen (200 % on
         // 1366 x 768 leaves 683 x 384) cannot lie on it: known, and said so.

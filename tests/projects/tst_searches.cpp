@@ -434,6 +434,33 @@ private slots:
         QCOMPARE(linhas.size(), 1 + 598 + 3);
         QVERIFY2(linhas.first().startsWith(QStringLiteral("Ano;")), qPrintable(linhas.first()));
     }
+
+    // The spreadsheet carries each project's title, which the grid never
+    // reads: whole however long, a formula-like one kept as text, and for
+    // the rows the grid shows even when the boxes were changed since.
+    void exportacaoLevaOTituloDoProjeto() {
+        const QByteArray longo(5000, 'x');
+        projeto(2012, 1, 2, "1000005", "=1+2", "");
+        projeto(2012, 2, 2, "1000005", longo.constData(), "");
+        projeto(2012, 3, 2, "1000005", "Água e sertão; \"seca\"", "");
+        janela->ui()->matcord->setText(QStringLiteral("1000005"));
+        janela->ui()->BtnConsultar2->click();
+        janela->ui()->matcord->setText(QStringLiteral("1000001"));
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("projetos.csv"));
+        janela->exportaPara(arquivo);
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(linhas.size(), 5);
+        QVERIFY2(linhas.first().endsWith(QStringLiteral(";Nome;Título do Projeto")), qPrintable(linhas.first()));
+        QStringList titulos;
+        for (const QString& l : linhas.mid(1))
+            titulos << l.section(QLatin1Char(';'), 8);
+        titulos.sort();
+        QCOMPARE(titulos, (QStringList{QStringLiteral("\"Água e sertão; \"\"seca\"\"\""), QStringLiteral("'=1+2"),
+                                       QStringLiteral("Seca e solos do sertão"), QString::fromLatin1(longo)}));
+    }
 };
 
 int main(int argc, char** argv) {

@@ -3,6 +3,7 @@
 
 #include "app/Startup.h"
 #include "data/UdtmdPrinc.h"
+#include "framework/report/ReportOutput.h"
 #include "framework/report/ReportPreview.h"
 #include "reports/UResumo.h"
 #include "reports/uFrmRelProjetos.h"
@@ -811,7 +812,7 @@ private slots:
             antigo.write("antigo");
             antigo.close();
             int paginas = 0;
-            QVERIFY(!previa.report().writePdf(arquivo, [&](int feitas, int) {
+            QVERIFY(!fw::ReportOutput(previa.report()).writePdf(arquivo, [&](int feitas, int) {
                 paginas = feitas;
                 return feitas < 1;
             }));
@@ -820,7 +821,7 @@ private slots:
             QVERIFY(depois.open(QIODevice::ReadOnly));
             QCOMPARE(depois.readAll(), QByteArray("antigo"));
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"relatorio.pdf"});
-            QVERIFY(previa.report().writePdf(arquivo));
+            QVERIFY(fw::ReportOutput(previa.report()).writePdf(arquivo));
             QVERIFY(QFileInfo(arquivo).size() > 1000);
         };
         QVERIFY(imprime());

@@ -1,27 +1,11 @@
 #include "BandReport.h"
 
-#include <QLocale>
-
-
-#include "PdfDocument.h"
-#include "framework/export/SheetExport.h"
 #include "TextFit.h"
 #include "framework/db/Dataset.h"
-#include "framework/db/DbError.h"
-#include "framework/ui/UserError.h"
 
-#include <QCoreApplication>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPrinter>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace fw {
-
-namespace {
-constexpr double kLineWidth = 0.25; // width of the lines along band edges, mm
-}
 
 BandReport::BandReport(Dataset& data, QObject* parent) : QObject(parent), data_(data) {}
 
@@ -314,97 +298,6 @@ std::vector<PrintedItem> BandReport::pageItems(int page) const {
     return items;
 }
 
-void BandReport::paintPage(QPainter& painter, int page) const {
-    painter.save();
-    const double scaleX = painter.device()->logicalDpiX() / 25.4 / TextFit::kUnitsPerMm;
-    const double scaleY = painter.device()->logicalDpiY() / 25.4 / TextFit::kUnitsPerMm;
-    painter.scale(scaleX, scaleY);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const double u = TextFit::kUnitsPerMm;
-    auto inUnits = [u](const QRectF& r) { return QRectF(r.x() * u, r.y() * u, r.width() * u, r.height() * u); };
-    // Font and pen are set only when they change: each change costs the PDF
-    // a new graphics state.
-    std::optional<QFont> font;
-    std::optional<QPen> pen;
-    auto usePen = [&](const QPen& p) {
-        if (!pen || *pen != p) {
-            painter.setPen(p);
-            pen = p;
-        }
-    };
-    for (const PrintedItem& it : pageItems(page)) {
-        switch (it.kind) {
-        case PrintedItem::Kind::Fill:
-            painter.fillRect(inUnits(it.rect), it.color);
-            break;
-        case PrintedItem::Kind::Line:
-            usePen(QPen(it.color, kLineWidth * u));
-            painter.drawLine(QPointF(it.rect.left() * u, it.rect.top() * u), QPointF(it.rect.right() * u, it.rect.top() * u));
-            break;
-        case PrintedItem::Kind::Text: {
-            if (!font || *font != it.font) {
-                painter.setFont(it.font);
-                font = it.font;
-            }
-            usePen(QPen(it.color));
-            // Drawn at its baseline, where the layout measured it: the
-            // rectangle-and-flags form would lay every item out again.
-            const double x = it.alignRight ? it.rect.right() - TextFit::widthMm(it.font, it.text) : it.rect.left();
-            painter.drawText(QPointF(x * u, (it.rect.top() + TextFit::ascentMm(it.font)) * u), it.text);
-            break;
-        }
-        }
-    }
-    painter.restore();
-}
-
-bool BandReport::paintPages(QPagedPaintDevice& device, QPainter& painter, int first, int last,
-                            const Progress& progress) const {
-    for (int p = first; p <= last; ++p) {
-        if (progress && !progress(p - first, last - first + 1))
-            return false;
-        if (p > first)
-            device.newPage();
-        paintPage(painter, p);
-    }
-    if (progress)
-        progress(last - first + 1, last - first + 1);
-    return true;
-}
-
-bool BandReport::print(QPrinter& printer, int first, int last, const Progress& progress) const {
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout());
-    printer.setDocName(documentName);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw UserError(QStringLiteral("Não foi possível imprimir!"));
-    const bool done = paintPages(printer, painter, std::max(first, 0), std::min(last, pageCount() - 1), progress);
-    if (!done)
-        printer.abort();
-    painter.end();
-    return done;
-}
-
-bool BandReport::writePdf(const QString& path, const Progress& progress) const {
-    // Written beside the file and put in its place only when whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(path));
-    bool embeddable = true;
-    for (const auto& b : bands_)
-        for (const ReportElement& e : b->elements())
-            embeddable = embeddable && PdfDocument::canEmbed(TextFit::font(e.fontFamily, e.pointSize, e.bold));
-    const bool done = embeddable ? writeOwnPdf(file, progress) : writePaintedPdf(file, progress);
-    if (!done) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        throw UserError(QStringLiteral("Não foi possível gravar o arquivo %1!").arg(path));
-    return true;
-}
-
 QStringList BandReport::textsOf(const DetailRow& row) {
     QStringList texts;
     for (qsizetype at = 0; at + qsizetype(sizeof(quint32)) <= row.texts.size();) {
@@ -418,83 +311,39 @@ QStringList BandReport::textsOf(const DetailRow& row) {
     return texts;
 }
 
-bool BandReport::exportTo(const QString& path, const Progress& progress, int* cutCells) const {
-    std::vector<SheetExport::Column> columns;
-    const ReportBand* detail = bandOf(BandKind::Detail);
-    if (detail)
-        for (const ReportElement& e : detail->elements())
-            if (e.kind() == ReportElement::Kind::DataField) {
-                const FieldDef& def = detailFields_.at(columns.size());
-                columns.push_back({e.caption.isEmpty() ? e.field : e.caption, def.type, def.scale,
-                                   def.type == FieldType::Memo ? 60 : std::clamp(def.size, 8, 40)});
-            }
-    return SheetExport::write(
-        path, columns, detailCount(),
-        [&](int r) {
-            const DetailRow& row = rows_[size_t(r)];
-            const QStringList texts = textsOf(row);
-            std::vector<Value> cells;
-            size_t next = 0;
-            for (size_t c = 0; c < columns.size(); ++c) {
-                // A text goes as it was printed; anything else as its value.
-                const bool isText = detailFields_[c].type == FieldType::String || detailFields_[c].type == FieldType::Memo;
-                const QString text = texts.value(qsizetype(c));
-                if (isText)
-                    cells.push_back(text.isEmpty() ? Value() : Value(text));
-                else
-                    cells.push_back(next < row.values.size() ? row.values[next++] : Value());
-            }
-            return cells;
-        },
-        progress, cutCells);
+std::vector<QFont> BandReport::fonts() const {
+    std::vector<QFont> fonts;
+    for (const auto& b : bands_)
+        for (const ReportElement& e : b->elements())
+            fonts.push_back(TextFit::font(e.fontFamily, e.pointSize, e.bold));
+    return fonts;
 }
 
-bool BandReport::writeOwnPdf(QIODevice& out, const Progress& progress) const {
-    PdfDocument pdf(out, paperWidth, paperHeight);
-    pdf.title = documentName;
-    pdf.creator = QCoreApplication::applicationName();
-    const int total = pageCount();
-    for (int p = 0; p < total; ++p) {
-        if (progress && !progress(p, total))
-            return false;
-        pdf.newPage();
-        for (const PrintedItem& it : pageItems(p)) {
-            switch (it.kind) {
-            case PrintedItem::Kind::Fill:
-                pdf.fillRect(it.rect, it.color);
-                break;
-            case PrintedItem::Kind::Line:
-                pdf.line(it.rect.topLeft(), QPointF(it.rect.right(), it.rect.top()), kLineWidth, it.color);
-                break;
-            case PrintedItem::Kind::Text: {
-                const double x = it.alignRight ? it.rect.right() - TextFit::widthMm(it.font, it.text) : it.rect.left();
-                pdf.text(QPointF(x, it.rect.top() + TextFit::ascentMm(it.font)), it.font,
-                         it.font.pixelSize() / TextFit::kUnitsPerMm, it.text, it.color);
-                break;
-            }
-            }
+std::vector<BandReport::DetailColumn> BandReport::detailColumns() const {
+    std::vector<DetailColumn> columns;
+    if (const ReportBand* detail = bandOf(BandKind::Detail))
+        for (const ReportElement& e : detail->elements())
+            if (e.kind() == ReportElement::Kind::DataField && columns.size() < detailFields_.size())
+                columns.push_back({e.caption.isEmpty() ? e.field : e.caption, detailFields_[columns.size()]});
+    return columns;
+}
+
+std::vector<Value> BandReport::detailValues(int r) const {
+    const DetailRow& row = rows_.at(size_t(r));
+    const QStringList texts = textsOf(row);
+    std::vector<Value> cells;
+    cells.reserve(detailFields_.size());
+    size_t next = 0;
+    for (size_t c = 0; c < detailFields_.size(); ++c) {
+        const bool isText = detailFields_[c].type == FieldType::String || detailFields_[c].type == FieldType::Memo;
+        if (isText) {
+            const QString text = texts.value(qsizetype(c));
+            cells.push_back(text.isEmpty() ? Value() : Value(text));
+        } else {
+            cells.push_back(next < row.values.size() ? row.values[next++] : Value());
         }
     }
-    if (!pdf.finish())
-        throw UserError(QStringLiteral("Não foi possível gravar o arquivo!"));
-    if (progress)
-        progress(total, total);
-    return true;
-}
-
-bool BandReport::writePaintedPdf(QIODevice& out, const Progress& progress) const {
-    // For a face whose outlines cannot be embedded as they are: Qt's writer.
-    QPdfWriter pdf(&out);
-    pdf.setPageLayout(pageLayout());
-    pdf.setResolution(600);
-    pdf.setTitle(documentName);
-    pdf.setCreator(QCoreApplication::applicationName());
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        throw UserError(QStringLiteral("Não foi possível gravar o arquivo!"));
-    const bool done = paintPages(pdf, painter, 0, pageCount() - 1, progress);
-    painter.end();
-    return done;
+    return cells;
 }
 
 } // namespace fw

@@ -12,11 +12,6 @@
 #include <optional>
 #include <vector>
 
-class QIODevice;
-class QPagedPaintDevice;
-class QPainter;
-class QPrinter;
-
 namespace fw {
 
 class Dataset;
@@ -24,10 +19,11 @@ class Dataset;
 // A band report over a dataset: page set-up in millimetres, bands of each
 // kind with their elements. The layout walks the dataset once, forward only,
 // from its first row to its last (running the detail band's hook before each
-// row) and keeps of each row only its printed texts, its height and its
-// colour, so the dataset lets every row go once it is read; pages are worked
-// out as the rows come. A page can be painted, as often as needed, on any
-// painter, as soon as no later row can change it.
+// row) and keeps of each row only its printed texts, the values of its
+// fields that are not text, its height and its colour, so the dataset lets
+// every row go once it is read; pages are worked out as the rows come. A
+// page's items are ready as soon as no later row can change it; drawing,
+// printing and PDF are ReportOutput's, the spreadsheet ReportSheetExport's.
 class BandReport : public QObject {
     Q_OBJECT
 public:
@@ -66,27 +62,25 @@ public:
     int detailCount() const { return int(rows_.size()); }
     const std::vector<Pagination::Page>& pages() const;
 
-    // Tells how far a long job got (pages done, of how many); false stops it.
+    // Tells how far a long job got (pages or rows done, of how many); false stops it.
     using Progress = std::function<bool(int done, int total)>;
 
     // What a page shows (0 is the first page), in millimetres from the paper's corner.
     std::vector<PrintedItem> pageItems(int page) const;
-    // Draws a page on the painter's device at that device's resolution, the
-    // paper's corner at the painter's origin.
-    void paintPage(QPainter& painter, int page) const;
+    // The fonts the elements print in, at their own sizes (a text giving way
+    // to its neighbours prints smaller, in the same face).
+    std::vector<QFont> fonts() const;
 
-    // Pages first to last (0-based, inclusive) on a printer already set up;
-    // false when stopped by the progress (the printer's job is then aborted).
-    bool print(QPrinter& printer, int first, int last, const Progress& progress = {}) const;
-    // The file is written whole or not at all: false when stopped by the
-    // progress, an earlier file of that name then left as it was. Throws
-    // UserError when the file cannot be written.
-    bool writePdf(const QString& path, const Progress& progress = {}) const;
-    // The detail rows as a spreadsheet (XLSX or CSV by the file's name): a
-    // column per data field of the detail band, titled by the field's
-    // caption, each cell typed as its field. False when stopped by the progress.
-    // cutCells, when given, tells how many texts were cut to fit a cell.
-    bool exportTo(const QString& path, const Progress& progress = {}, int* cutCells = nullptr) const;
+    // The detail band's data fields, in the band's order, each with its
+    // caption (the field's name when it has none).
+    struct DetailColumn {
+        QString title;
+        FieldDef def;
+    };
+    std::vector<DetailColumn> detailColumns() const;
+    // A placed row's values, one per detail column: a text as it prints, any
+    // other field as the query gave it (null for an empty text).
+    std::vector<Value> detailValues(int row) const;
 
 private:
     // What a detail row keeps once read, for each data field of the band in
@@ -106,9 +100,6 @@ private:
     std::vector<QStringList> detailLines(const DetailRow& row, const ReportBand& band) const;
     void addElementItems(std::vector<PrintedItem>& items, const ReportBand& band, const ReportElement& element,
                          const QStringList& lines, double bandTop, int page) const;
-    bool writeOwnPdf(QIODevice& out, const Progress& progress) const;
-    bool writePaintedPdf(QIODevice& out, const Progress& progress) const;
-    bool paintPages(QPagedPaintDevice& device, QPainter& painter, int first, int last, const Progress& progress) const;
 
     Dataset& data_;
     std::vector<std::unique_ptr<ReportBand>> bands_;

@@ -1,6 +1,7 @@
 #include "ReportPageView.h"
 
 #include "BandReport.h"
+#include "ReportOutput.h"
 
 #include <QPainter>
 
@@ -32,7 +33,7 @@ void ReportPageView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(zoom_, zoom_);
-    report_.paintPage(painter, page_);
+    ReportOutput(report_).paintPage(painter, page_);
 }
 
 } // namespace fw

@@ -1,13 +1,15 @@
-#include "framework/export/ExportNotice.h"
 #include "ReportPreview.h"
 
-#include "framework/ui/SaveFileDialog.h"
-#include "framework/ui/StandardIcons.h"
 #include "BandReport.h"
+#include "ReportOutput.h"
 #include "ReportPageView.h"
+#include "framework/export/ExportNotice.h"
+#include "framework/export/ReportSheetExport.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ErrorGuard.h"
 #include "framework/ui/ProgressRun.h"
+#include "framework/ui/SaveFileDialog.h"
+#include "framework/ui/StandardIcons.h"
 #include "framework/ui/WaitCursor.h"
 
 #include <QAction>
@@ -247,7 +249,7 @@ void ReportPreview::printChosen() {
         firstPage = lastPage = page();
     }
     runWithProgress(this, QStringLiteral("Imprimir"), QStringLiteral("Imprimindo..."),
-                    [&](const Progress& progress) { return report_.print(*printer_, firstPage, lastPage, progress); });
+                    [&](const Progress& progress) { return ReportOutput(report_).print(*printer_, firstPage, lastPage, progress); });
 }
 
 QString ReportPreview::lastPdfFolder_;
@@ -274,7 +276,7 @@ bool ReportPreview::exportTo(const QString& path) {
     finishLayout();
     int cortados = 0;
     if (!runWithProgress(this, QStringLiteral("Exportar"), QStringLiteral("Exportando..."),
-                         [&](const Progress& progress) { return report_.exportTo(path, progress, &cortados); }))
+                         [&](const Progress& progress) { return ReportSheetExport::write(report_, path, progress, &cortados); }))
         return false;
     ExportNotice::show(this, path, report_.detailCount(), cortados);
     return true;
@@ -292,7 +294,7 @@ void ReportPreview::savePdf() {
 bool ReportPreview::savePdfTo(const QString& path) {
     finishLayout();
     return runWithProgress(this, QStringLiteral("Salvar PDF"), QStringLiteral("Gravando %1...").arg(QFileInfo(path).fileName()),
-                           [&](const Progress& progress) { return report_.writePdf(path, progress); });
+                           [&](const Progress& progress) { return ReportOutput(report_).writePdf(path, progress); });
 }
 
 } // namespace fw
