@@ -103,7 +103,8 @@ ReportPreview::ReportPreview(BandReport& report, QWidget* parent)
     needWholeReport_.push_back(
         addTool(QStyle::SP_DialogSaveButton, QStringLiteral("Salvar PDF"), QKeySequence::Save, [this] { savePdf(); }));
     needWholeReport_.push_back(
-        addTool(QStyle::SP_FileDialogListView, QStringLiteral("Exportar..."), QKeySequence(), [this] { exportReport(); }));
+        addTool(QStyle::SP_FileDialogListView, QStringLiteral("Exportar..."), QKeySequence(Qt::CTRL | Qt::Key_E),
+                [this] { exportReport(); }));
     bar->addSeparator();
     addTool(QStyle::SP_DialogCloseButton, QStringLiteral("Fechar"), QKeySequence(), [this] { accept(); });
 
