@@ -179,11 +179,12 @@ private slots:
         auto propria = [](const QWidget* c) {
             return !c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")) && !c->isWindow();
         };
-        // A label covers only what its text needs.
+        // A label covers what its text needs and a space after it, so two
+        // captions on a line never read as one.
         auto ocupa = [](const QWidget* c) {
             QRect r = c->geometry();
             if (auto* l = qobject_cast<const QLabel*>(c); l && !l->wordWrap() && (l->alignment() & Qt::AlignLeft))
-                r.setWidth(std::min(r.width(), l->sizeHint().width()));
+                r.setWidth(l->sizeHint().width() + l->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
             return r;
         };
         const QList<QWidget*> todos = w->findChildren<QWidget*>();
