@@ -321,9 +321,11 @@ void TFrmCadProjeto::BtnGravarClick() {
         fw::refuse(ui_->PROJ_DTFIM, QStringLiteral("Informe o fim do Projeto!"));
     // What the value box holds must be an amount the column can keep.
     if (!ui_->PROJ_VALOR->invalidText().isEmpty())
-        fw::refuse(ui_->PROJ_VALOR, QStringLiteral("Valor do projeto inválido: \"%1\". Informe um valor com até 13 dígitos "
-                                               "e 2 casas decimais, como 1.500,25!")
-                                    .arg(ui_->PROJ_VALOR->invalidText()));
+        fw::refuse(ui_->PROJ_VALOR, QStringLiteral("Valor do projeto inválido: \"%1\". Informe um valor com até %2 dígitos "
+                                               "e %3 casas decimais, como %4!")
+                                    .arg(ui_->PROJ_VALOR->invalidText(),
+                                         QString::number(ui_->PROJ_VALOR->integerDigits()),
+                                         QString::number(ui_->PROJ_VALOR->decimals()), ui_->PROJ_VALOR->example()));
 
     const bool novo = q.state() == fw::Dataset::State::Insert;
     GravacaoProjetos& gravacao = principal_.Gravacao();

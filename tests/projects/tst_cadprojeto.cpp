@@ -295,6 +295,26 @@ private slots:
                  fw::Decimal(1250, 2));
     }
 
+    // Gravar's refusal says the digits the column was declared with, and an
+    // amount that fills them is stored whole.
+    void valorComOsDigitosDaColuna() {
+        exec(QStringLiteral("alter table projeto alter proj_valor type numeric(18,4)"));
+        abre();
+        preencheNovo(QStringLiteral("2010"));
+        QTest::keyClicks(ui()->PROJ_VALOR, QStringLiteral("1,23456"));
+        ui()->BtnGravar->click();
+        QCOMPARE(ultimaMensagem(), QStringLiteral("Valor do projeto inválido: \"1,23456\". Informe um valor com até 14 "
+                                                  "dígitos e 4 casas decimais, como 1.500,25!"));
+        const qsizetype mensagens = dialogs->messages.size();
+        ui()->PROJ_VALOR->clear();
+        QTest::keyClicks(ui()->PROJ_VALOR, QStringLiteral("12345678901234,5678"));
+        QCOMPARE(ui()->PROJ_VALOR->text(), QStringLiteral("12.345.678.901.234,5678"));
+        ui()->BtnGravar->click();
+        QCOMPARE(dialogs->messages.size(), mensagens);
+        QCOMPARE(TestDatabases::scalar(zel(), QStringLiteral("select proj_valor from projeto")).toDecimal(),
+                 fw::Decimal(123456789012345678, 4));
+    }
+
     void anoQueNaoENumeroRecusado() {
         abre();
         preencheNovo(QStringLiteral("2010"));

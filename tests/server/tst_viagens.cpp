@@ -54,7 +54,7 @@ class TstViagens : public QObject {
     }
 
     struct Contagem {
-        int anexa, abre, ultimo, grava, gravaDeNovo, pesquisa;
+        int anexa, abre, abreDeNovo, ultimo, grava, gravaDeNovo, pesquisa;
     };
     // One station through a proxy of its own does each action once.
     Contagem mede(int ano) {
@@ -65,6 +65,7 @@ class TstViagens : public QObject {
             e = std::make_unique<EstacaoCadastro>(proxy.local(dbs->mainPath()), 2, QStringLiteral("1000001"), false);
         });
         c.abre = viagens(proxy, [&] { e->abreJanela(); });
+        c.abreDeNovo = viagens(proxy, [&] { e->abreJanela(); });
         c.ultimo = viagens(proxy, [&] { e->q().last(); });
         // Gravar of a new project, then of the next one, its statements
         // prepared: what each of a day's saves costs.
@@ -96,13 +97,17 @@ private slots:
         projetos(301, 3000);
         const Contagem grande = mede(2012);
         for (const Contagem& c : {pequeno, grande})
-            qInfo("attach %d, open the window %d, last %d, save %d, save again %d, search %d", c.anexa, c.abre, c.ultimo,
-                  c.grava, c.gravaDeNovo, c.pesquisa);
+            qInfo("attach %d, open the window %d, open it again %d, last %d, save %d, save again %d, search %d", c.anexa,
+                  c.abre, c.abreDeNovo, c.ultimo, c.grava, c.gravaDeNovo, c.pesquisa);
         QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.value(0).text));
         QCOMPARE(grande.anexa, pequeno.anexa);
         QVERIFY(pequeno.anexa <= 5);
         QCOMPARE(grande.abre, pequeno.abre);
-        QVERIFY(pequeno.abre <= 9);
+        // The first open of a session also reads the declared digits of the
+        // project table's amounts (one round trip, kept for the session).
+        QVERIFY(pequeno.abre <= 10);
+        QCOMPARE(grande.abreDeNovo, pequeno.abreDeNovo);
+        QVERIFY(pequeno.abreDeNovo <= 9);
         QCOMPARE(grande.pesquisa, pequeno.pesquisa);
         QVERIFY(pequeno.pesquisa <= 2);
         QCOMPARE(grande.ultimo, pequeno.ultimo);
@@ -111,6 +116,28 @@ private slots:
         QVERIFY(pequeno.grava <= 20);
         QCOMPARE(grande.gravaDeNovo, pequeno.gravaDeNovo);
         QVERIFY(pequeno.gravaDeNovo <= 13);
+    }
+
+    // The declared digits of a table's amounts cost one round trip, when a
+    // statement first shows one of them; none after, whatever the statement.
+    void digitosDeclarados() {
+        if (!disponivel())
+            return;
+        ProxyTcp proxy(servidor.port());
+        EstacaoCadastro e(proxy.local(dbs->mainPath()), 2, QStringLiteral("1000001"), false);
+        fw::Connection& c = e.principal.DbZel;
+        fw::Statement antes(c), semValor(c), comValor(c), outraComValor(c);
+        antes.prepare(QStringLiteral("select current_date from rdb$database")); // the read transaction starts
+        const int semDecimais = viagens(proxy, [&] { semValor.prepare(QStringLiteral("select proj_ano from projeto")); });
+        const int primeira = viagens(proxy, [&] { comValor.prepare(QStringLiteral("select proj_valor from projeto")); });
+        const int depois = viagens(proxy, [&] {
+            outraComValor.prepare(QStringLiteral("select proj_num, proj_valor from projeto where proj_ano = ?"));
+        });
+        qInfo("prepare: no amount %d, the table's first amount %d, then %d", semDecimais, primeira, depois);
+        QCOMPARE(primeira, semDecimais + 1);
+        QCOMPARE(depois, semDecimais);
+        QCOMPARE(comValor.columns().at(0).precision, 15);
+        QCOMPARE(outraComValor.columns().at(1).precision, 15);
     }
 
     // The report of every research project reads the descriptions in the

@@ -80,6 +80,8 @@ void Connection::open() {
 
 void Connection::close() {
     lost_ = false;
+    // Opened next perhaps on another database.
+    precisions_.clear();
     if (!h_->attachment)
         return;
     emit closing();

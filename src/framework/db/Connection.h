@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbError.h"
+#include "DeclaredPrecisions.h"
 
 #include <QObject>
 #include <QString>
@@ -99,6 +100,9 @@ public:
     Firebird::IAttachment* attachment() const;
     Firebird::ITransaction* explicitTransaction() const;
     Firebird::ITransaction* readTransaction();
+    // The declared digits of decimal columns, asked once per table for as
+    // long as this connection lasts (an attachment made again keeps them).
+    DeclaredPrecisions& declaredPrecisions() { return precisions_; }
 
     // Embedded use needs a lock directory the user can write; the system default
     // belongs to the server's own user. Called before every attachment.
@@ -127,6 +131,7 @@ private:
     int generation_ = 0;
     bool lost_ = false; // ended by the server; attached again at the next use
     std::int64_t attachmentId_ = 0;
+    DeclaredPrecisions precisions_;
 };
 
 } // namespace fw

@@ -15,6 +15,9 @@ struct FieldDef {
     FieldType type = FieldType::String;
     int size = 0;   // characters of a text field, bytes of a byte field
     int scale = 0;  // digits after the point of a decimal field
+    // Digits in all of a decimal field as its column was declared (NUMERIC(15,2):
+    // 15); for an expression, the most its storage holds (4, 9 or 18).
+    int precision = 0;
     bool required = false;
 };
 

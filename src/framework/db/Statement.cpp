@@ -262,6 +262,17 @@ void Statement::prepareOnce(const QString& text) {
         f.required = !ok(meta->isNullable(&st, i));
         if (c.type == SQL_TEXT || c.type == SQL_VARYING)
             f.size = int(c.charset == kCharsetUtf8 ? c.length / 4 : c.charset == kCharsetUnicodeFss ? c.length / 3 : c.length);
+        // The digits a decimal column was declared with come from the
+        // catalogue (at most once per table and connection); an
+        // expression's are the most its storage holds.
+        if (f.type == FieldType::Decimal) {
+            const char* relation = ok(meta->getRelation(&st, i));
+            if (relation && *relation && field && *field)
+                f.precision = connection_.declaredPrecisions().of(connection_, tra, connection_.decodeText(relation, -1),
+                                                                  connection_.decodeText(field, -1));
+            if (f.precision <= 0)
+                f.precision = c.type == SQL_SHORT ? 4 : c.type == SQL_LONG ? 9 : 18;
+        }
     }
     const unsigned length = ok(meta->getMessageLength(&st));
     // Only a statement prepared whole is kept.

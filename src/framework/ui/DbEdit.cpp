@@ -1,6 +1,7 @@
 #include "DbEdit.h"
 
 #include "FieldLink.h"
+#include "TypedAmount.h"
 #include "framework/db/Dataset.h"
 #include "framework/db/DbError.h"
 
@@ -94,14 +95,10 @@ void DbEdit::typed(const QString& text) {
         return;
     }
     case FieldType::Decimal: {
-        // At most the digits the column holds: 15 with 2 after the point leaves 13 before it.
-        const auto d = Decimal::parse(text, QLocale());
-        std::int64_t limit = 1;
-        for (int i = 0; i < 15 - def.scale; ++i)
-            limit *= 10;
-        const std::int64_t whole = d ? d->truncatedToInt() : 0;
-        if (d && d->scale() <= def.scale && whole < limit && whole > -limit)
-            link_->write(Value(d->rescaled(def.scale)));
+        // At most the digits the column was declared with.
+        const TypedAmount amount(text, def.precision - def.scale, def.scale);
+        if (amount.isValid())
+            link_->write(Value(amount.value()));
         else
             invalid_ = text;
         return;

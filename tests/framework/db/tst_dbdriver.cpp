@@ -220,6 +220,53 @@ private slots:
         QVERIFY(q.eof());
     }
 
+    // A decimal field carries the digits its column was declared with, read
+    // from the catalogue (the statement's description gives only the storage
+    // and the scale); an expression has the most its storage holds.
+    void declaredPrecision_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("numeric(15,2)") << "n15_2" << 15 << 2;
+        QTest::newRow("numeric(9,3)") << "n9_3" << 9 << 3;
+        QTest::newRow("decimal(18,4)") << "d18_4" << 18 << 4;
+        QTest::newRow("numeric(3,1), kept in a smallint") << "n3_1" << 3 << 1;
+        QTest::newRow("of a domain") << "dinheiro" << 12 << 2;
+        QTest::newRow("under another name") << "n9_3 as valor" << 9 << 3;
+        QTest::newRow("expression kept in a bigint") << "n15_2 * 2 as valor" << 18 << 2;
+        QTest::newRow("expression kept in an integer") << "cast(n15_2 as numeric(7,2)) as valor" << 9 << 2;
+        QTest::newRow("expression kept in a smallint") << "cast(n15_2 as numeric(3,1)) as valor" << 4 << 1;
+    }
+    void declaredPrecision() {
+        QFETCH(QString, column);
+        QFETCH(int, precision);
+        QFETCH(int, scale);
+        TestDatabases::exec(*conn, QStringLiteral("create domain dinheiro_d as numeric(12,2)"));
+        TestDatabases::exec(*conn, QStringLiteral("create table valores (n15_2 numeric(15,2), n9_3 numeric(9,3), "
+                                                  "d18_4 decimal(18,4), n3_1 numeric(3,1), dinheiro dinheiro_d)"));
+        auto fresh = connect(); // a connection that has not yet seen the table
+        Query q(*fresh);
+        q.sql().add(QStringLiteral("select %1 from valores").arg(column));
+        q.open();
+        const FieldDef& def = q.fieldDef(0);
+        QCOMPARE(int(def.type), int(FieldType::Decimal));
+        QCOMPARE(def.precision, precision);
+        QCOMPARE(def.scale, scale);
+    }
+
+    // The catalogue is asked inside a save's transaction too, and a view
+    // shows the digits of the column it takes.
+    void declaredPrecisionInTransactionAndView() {
+        TestDatabases::exec(*conn, QStringLiteral("create view valores_projeto as select proj_valor from projeto"));
+        auto fresh = connect();
+        fresh->startTransaction();
+        Query q(*fresh);
+        q.sql().add(QStringLiteral("select proj_valor from valores_projeto"));
+        q.open();
+        QCOMPARE(q.fieldDef(0).precision, 15);
+        fresh->commit();
+    }
+
     void passwordBytesKeepZeroBytes() {
         const QByteArray encoded = QByteArray::fromHex("00c4648100c4649d");
         TestDatabases::exec(*conn, QStringLiteral("insert into acesso (acs_matricula, acs_senha) values ('1', ?)"),
