@@ -350,7 +350,7 @@ void BandReport::paintPage(QPainter& painter, int page) const {
             // Drawn at its baseline, where the layout measured it: the
             // rectangle-and-flags form would lay every item out again.
             const double x = it.alignRight ? it.rect.right() - TextFit::widthMm(it.font, it.text) : it.rect.left();
-            painter.drawText(QPointF(x * u, (it.rect.top() + TextFit::ascentMm(it.font)) * u), it.text);
+            TextFit::draw(painter, QPointF(x * u, (it.rect.top() + TextFit::ascentMm(it.font)) * u), it.font, it.text);
             break;
         }
         }
