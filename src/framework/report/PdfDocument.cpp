@@ -1,11 +1,15 @@
 #include "PdfDocument.h"
 
+#include "FontFace.h"
 #include "GlyphTable.h"
 
 #include <QIODevice>
+#include <QPainterPath>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <unordered_map>
 
 namespace fw {
 
@@ -59,6 +63,48 @@ void appendHex4(QByteArray& out, quint32 v) {
     static const char digits[] = "0123456789ABCDEF";
     const char h[4] = {digits[(v >> 12) & 0xF], digits[(v >> 8) & 0xF], digits[(v >> 4) & 0xF], digits[v & 0xF]};
     out.append(h, 4);
+}
+
+void appendHex2(QByteArray& out, quint32 v) {
+    static const char digits[] = "0123456789ABCDEF";
+    const char h[2] = {digits[(v >> 4) & 0xF], digits[v & 0xF]};
+    out.append(h, 2);
+}
+
+// A character in UTF-16, as a text map gives it.
+void appendUtf16(QByteArray& out, char32_t c) {
+    if (QChar::requiresSurrogates(c)) {
+        appendHex4(out, QChar::highSurrogate(c));
+        appendHex4(out, QChar::lowSurrogate(c));
+    } else {
+        appendHex4(out, quint32(c));
+    }
+}
+
+// What each code of a font stands for, so the text can be searched and copied.
+QByteArray toUnicode(const std::vector<std::pair<quint32, char32_t>>& pairs, int codeBytes) {
+    QByteArray cmap("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                    "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n");
+    cmap += codeBytes == 1 ? "<00> <FF>" : "<0000> <FFFF>";
+    cmap += "\nendcodespacerange\n";
+    for (size_t i = 0; i < pairs.size(); i += 100) {
+        const size_t n = std::min<size_t>(100, pairs.size() - i);
+        cmap += QByteArray::number(qulonglong(n)) + " beginbfchar\n";
+        for (size_t j = i; j < i + n; ++j) {
+            cmap += '<';
+            if (codeBytes == 1)
+                appendHex2(cmap, pairs[j].first);
+            else
+                appendHex4(cmap, pairs[j].first);
+            cmap += "> <";
+            appendUtf16(cmap, pairs[j].second);
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return cmap;
 }
 
 // A text string of the document's information: UTF-16 with its byte-order mark.
@@ -123,12 +169,29 @@ QByteArray sfntOf(const QRawFont& raw) {
 
 } // namespace
 
+// One font of the document: a TrueType face embedded whole, its codes its
+// glyphs; or up to 256 glyphs of a face that is not, drawn from their outlines.
 struct PdfDocument::Font {
-    GlyphTable* glyphs = nullptr;
+    FontFace* face = nullptr;
+    bool outlines = false;
     QByteArray resource; // F1, F2...
     QByteArray baseName;
     int id = 0;
-    std::vector<char16_t> used; // by glyph: the character it shows; 0 while unused
+    // TrueType: by glyph, the character it shows; 0 while unused.
+    std::vector<char32_t> used;
+    // TrueType: codes after the face's last glyph, each for a glyph already
+    // showing another character (a question mark standing for a character
+    // no face has, a no-break space drawn as a space), so each copies as its
+    // own; by code from glyphCount on, the glyph and the character.
+    quint32 glyphCount = 0;
+    std::vector<std::pair<quint32, char32_t>> more;
+    std::unordered_map<quint64, quint32> moreCodes; // by glyph << 32 | character
+    // Outlines: by code, the glyph and the character it shows.
+    std::vector<std::pair<quint32, char32_t>> codes;
+    // Outlines, in the face's first font: the font and code of each glyph
+    // placed, by glyph << 32 | character.
+    std::unordered_map<quint64, std::pair<Font*, quint32>> placed;
+    Font* lastOfFace = nullptr;
 };
 
 PdfDocument::PdfDocument(QIODevice& out, double widthMm, double heightMm)
@@ -223,25 +286,62 @@ void PdfDocument::line(const QPointF& from, const QPointF& to, double width, con
     content_ += num(from.x()) + ' ' + num(from.y()) + " m " + num(to.x()) + ' ' + num(to.y()) + " l S\n";
 }
 
-PdfDocument::Font& PdfDocument::fontFor(const QFont& font) {
-    GlyphTable& glyphs = GlyphTable::of(font);
+PdfDocument::Font& PdfDocument::fontOf(FontFace& face) {
     for (auto& f : fonts_)
-        if (f->glyphs == &glyphs)
-            return *f;
+        if (f->face == &face)
+            return *f; // the first: for outlines, the one that knows the others
+    return addFont(face, !face.trueType());
+}
+
+PdfDocument::Font& PdfDocument::addFont(FontFace& face, bool outlines) {
     auto f = std::make_unique<Font>();
-    f->glyphs = &glyphs;
+    f->face = &face;
+    f->outlines = outlines;
     f->resource = "F" + QByteArray::number(int(fonts_.size()) + 1);
     QByteArray name;
-    const QString full = glyphs.raw().familyName() + QLatin1Char('-') + glyphs.raw().styleName();
+    const QString full = face.raw().familyName() + QLatin1Char('-') + face.raw().styleName();
     for (QChar c : full)
         if (c.isLetterOrNumber() && c.unicode() < 128)
             name += char(c.unicode());
         else if (c == QLatin1Char('-'))
             name += '-';
     f->baseName = name.isEmpty() ? QByteArray("Font") : name;
+    if (!outlines) {
+        const QByteArray maxp = face.raw().fontTable("maxp");
+        f->glyphCount = maxp.size() >= 6 ? qFromBigEndian<quint16>(maxp.constData() + 4) : 0;
+    }
     f->id = reserve();
     fonts_.push_back(std::move(f));
     return *fonts_.back();
+}
+
+quint32 PdfDocument::moreCode(Font& font, quint32 glyph, char32_t c) {
+    const quint64 key = quint64(glyph) << 32 | c;
+    const auto it = font.moreCodes.find(key);
+    if (it != font.moreCodes.end())
+        return it->second;
+    const quint32 code = font.glyphCount + quint32(font.more.size());
+    if (code > 0xFFFF)
+        return glyph; // out of codes: copies as the glyph's first character
+    font.more.emplace_back(glyph, c);
+    font.moreCodes.emplace(key, code);
+    return code;
+}
+
+std::pair<PdfDocument::Font*, quint32> PdfDocument::outlineCode(Font& first, quint32 glyph, char32_t c) {
+    const quint64 key = quint64(glyph) << 32 | c;
+    const auto it = first.placed.find(key);
+    if (it != first.placed.end())
+        return it->second;
+    Font* font = first.lastOfFace ? first.lastOfFace : &first;
+    if (font->codes.size() == 256) {
+        font = &addFont(*first.face, true);
+        first.lastOfFace = font;
+    }
+    const auto placed = std::make_pair(font, quint32(font->codes.size()));
+    font->codes.emplace_back(glyph, c);
+    first.placed.emplace(key, placed);
+    return placed;
 }
 
 void PdfDocument::text(const QPointF& baseline, const QFont& qfont, double sizeMm, const QString& text,
@@ -250,29 +350,65 @@ void PdfDocument::text(const QPointF& baseline, const QFont& qfont, double sizeM
         return;
     if (!pageOpen_)
         newPage();
-    Font& font = fontFor(qfont);
-    setFill(color);
-    // The text matrix turns the page's downward y back up for the glyphs.
-    content_.append("BT /").append(font.resource).append(' ');
-    appendNum(content_, sizeMm);
-    content_.append(" Tf 1 0 0 -1 ");
-    appendNum(content_, baseline.x());
-    content_.append(' ');
-    appendNum(content_, baseline.y());
-    content_.append(" Tm <");
-    for (QChar c : text) {
-        const quint32 g = font.glyphs->glyph(c.unicode());
-        if (g >= font.used.size())
-            font.used.resize(g + 1, 0);
-        if (!font.used[g])
-            font.used[g] = c.unicode();
-        appendHex4(content_, g);
+    GlyphTable& glyphs = GlyphTable::of(qfont);
+    if (&glyphs != lastTable_) {
+        lastTable_ = &glyphs;
+        lastFonts_.clear();
     }
-    content_.append("> Tj ET\n");
+    setFill(color);
+    content_.append("BT");
+    const Font* current = nullptr;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const GlyphTable::Glyph& g = glyphs.at(text, i);
+        if (g.kind == GlyphTable::Kind::Hidden)
+            continue;
+        const char32_t c = g.kind == GlyphTable::Kind::Replaced ? char32_t(0xFFFD)
+                           : QChar::isHighSurrogate(text.at(i).unicode())
+                               ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                               : char32_t(text.at(i).unicode());
+        if (g.face >= lastFonts_.size())
+            lastFonts_.resize(size_t(g.face) + 1, nullptr);
+        Font*& ofFace = lastFonts_[g.face];
+        if (!ofFace)
+            ofFace = &fontOf(glyphs.face(g.face));
+        Font* font = ofFace;
+        quint32 code = g.id;
+        if (font->outlines) {
+            std::tie(font, code) = outlineCode(*font, g.id, c);
+        } else {
+            if (code >= font->used.size())
+                font->used.resize(code + 1, 0);
+            char32_t& shows = font->used[code];
+            if (!shows)
+                shows = c;
+            else if (shows != c)
+                code = moreCode(*font, g.id, c);
+        }
+        if (font != current) {
+            content_.append(current ? "> Tj /" : " /").append(font->resource).append(' ');
+            appendNum(content_, sizeMm);
+            if (!current) {
+                // The text matrix turns the page's downward y back up for the glyphs.
+                content_.append(" Tf 1 0 0 -1 ");
+                appendNum(content_, baseline.x());
+                content_.append(' ');
+                appendNum(content_, baseline.y());
+                content_.append(" Tm <");
+            } else {
+                content_.append(" Tf <");
+            }
+            current = font;
+        }
+        if (font->outlines)
+            appendHex2(content_, code);
+        else
+            appendHex4(content_, code);
+    }
+    content_.append(current ? "> Tj ET\n" : " ET\n");
 }
 
-void PdfDocument::writeFont(const Font& font) {
-    const QRawFont& raw = font.glyphs->raw();
+void PdfDocument::writeTrueType(const Font& font) {
+    const QRawFont& raw = font.face->raw();
     const QByteArray file = sfntOf(raw);
     const int fileId = reserve();
     writeStream(fileId, " /Length1 " + QByteArray::number(file.size()), file);
@@ -291,43 +427,90 @@ void PdfDocument::writeFont(const Font& font) {
           " /Descent " + num(-raw.descent()) + " /CapHeight " + num(raw.capHeight()) + " /StemV 80 /FontFile2 " +
           QByteArray::number(fileId) + " 0 R >>\nendobj\n");
 
-    std::vector<std::pair<quint32, char16_t>> pairs;
+    std::vector<std::pair<quint32, char32_t>> pairs;
     for (quint32 g = 0; g < font.used.size(); ++g)
         if (font.used[g])
             pairs.emplace_back(g, font.used[g]);
     QByteArray widths;
     for (const auto& entry : pairs)
-        widths += QByteArray::number(entry.first) + " [" + num(font.glyphs->advance(entry.first)) + "] ";
+        widths += QByteArray::number(entry.first) + " [" + num(font.face->advance(entry.first)) + "] ";
+    QByteArray cidToGid = "/Identity";
+    if (!font.more.empty()) {
+        // Each code its own glyph, up to the face's last; then the glyphs
+        // that show more than one character.
+        QByteArray map;
+        map.reserve(qsizetype(font.glyphCount + font.more.size()) * 2);
+        for (quint32 g = 0; g < font.glyphCount; ++g)
+            map.append(char(g >> 8)).append(char(g & 0xFF));
+        for (size_t i = 0; i < font.more.size(); ++i) {
+            const quint32 g = font.more[i].first, code = font.glyphCount + quint32(i);
+            map.append(char(g >> 8)).append(char(g & 0xFF));
+            pairs.emplace_back(code, font.more[i].second);
+            widths += QByteArray::number(code) + " [" + num(font.face->advance(g)) + "] ";
+        }
+        const int mapId = reserve();
+        writeStream(mapId, QByteArray(), map);
+        cidToGid = QByteArray::number(mapId) + " 0 R";
+    }
     const int cidId = reserve();
     beginObject(cidId);
     write("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + font.baseName +
           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
-          QByteArray::number(descriptorId) + " 0 R /CIDToGIDMap /Identity /W [" + widths + "] >>\nendobj\n");
+          QByteArray::number(descriptorId) + " 0 R /CIDToGIDMap " + cidToGid + " /W [" + widths + "] >>\nendobj\n");
 
-    // What each glyph stands for, so the text can be searched and copied.
-    QByteArray cmap("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                    "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                    "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n");
-    for (size_t i = 0; i < pairs.size(); i += 100) {
-        const size_t n = std::min<size_t>(100, pairs.size() - i);
-        cmap += QByteArray::number(qulonglong(n)) + " beginbfchar\n";
-        for (size_t j = i; j < i + n; ++j) {
-            cmap += '<';
-            appendHex4(cmap, pairs[j].first);
-            cmap += "> <";
-            appendHex4(cmap, pairs[j].second);
-            cmap += ">\n";
-        }
-        cmap += "endbfchar\n";
-    }
-    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     const int toUnicodeId = reserve();
-    writeStream(toUnicodeId, QByteArray(), cmap);
+    writeStream(toUnicodeId, QByteArray(), toUnicode(pairs, 2));
 
     beginObject(font.id);
     write("<< /Type /Font /Subtype /Type0 /BaseFont /" + font.baseName + " /Encoding /Identity-H /DescendantFonts [" +
           QByteArray::number(cidId) + " 0 R] /ToUnicode " + QByteArray::number(toUnicodeId) + " 0 R >>\nendobj\n");
+}
+
+void PdfDocument::writeOutlines(const Font& font) {
+    // Each glyph a procedure that fills its outline in the text's colour, in
+    // thousandths of an em, y upwards.
+    const QRawFont& raw = font.face->raw();
+    QByteArray procs, names, widths;
+    QRectF box;
+    std::vector<std::pair<quint32, char32_t>> pairs;
+    for (quint32 code = 0; code < font.codes.size(); ++code) {
+        const quint32 glyph = font.codes[code].first;
+        const QPainterPath path = raw.pathForGlyph(glyph);
+        const QRectF r = path.boundingRect();
+        box |= r;
+        const double advance = font.face->advance(glyph);
+        QByteArray proc = num(advance) + " 0 " + num(r.left()) + ' ' + num(-r.bottom()) + ' ' + num(r.right()) + ' ' +
+                          num(-r.top()) + " d1\n";
+        for (int k = 0; k < path.elementCount(); ++k) {
+            const QPainterPath::Element e = path.elementAt(k);
+            if (e.isCurveTo() && k + 2 < path.elementCount()) {
+                const QPainterPath::Element c1 = path.elementAt(k + 1), c2 = path.elementAt(k + 2);
+                proc += num(e.x) + ' ' + num(-e.y) + ' ' + num(c1.x) + ' ' + num(-c1.y) + ' ' + num(c2.x) + ' ' +
+                        num(-c2.y) + " c\n";
+                k += 2;
+            } else {
+                proc += num(e.x) + ' ' + num(-e.y) + (e.isMoveTo() ? " m\n" : " l\n");
+            }
+        }
+        if (!path.isEmpty())
+            proc += "f\n";
+        const int procId = reserve();
+        writeStream(procId, QByteArray(), proc);
+        const QByteArray name = "/g" + QByteArray::number(code);
+        procs += name + ' ' + QByteArray::number(procId) + " 0 R ";
+        names += ' ' + name;
+        widths += num(advance) + ' ';
+        pairs.emplace_back(code, font.codes[code].second);
+    }
+    const int toUnicodeId = reserve();
+    writeStream(toUnicodeId, QByteArray(), toUnicode(pairs, 1));
+    beginObject(font.id);
+    write("<< /Type /Font /Subtype /Type3 /Name /" + font.baseName + " /FontBBox [" + num(box.left()) + ' ' +
+          num(-box.bottom()) + ' ' + num(box.right()) + ' ' + num(-box.top()) +
+          "] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << " + procs +
+          ">> /Encoding << /Type /Encoding /Differences [0" + names + "] >> /FirstChar 0 /LastChar " +
+          QByteArray::number(qulonglong(font.codes.size()) - 1) + " /Widths [" + widths +
+          "] /Resources << >> /ToUnicode " + QByteArray::number(toUnicodeId) + " 0 R >>\nendobj\n");
 }
 
 bool PdfDocument::finish() {
@@ -335,7 +518,10 @@ bool PdfDocument::finish() {
         newPage();
     endPage();
     for (const auto& f : fonts_)
-        writeFont(*f);
+        if (f->outlines)
+            writeOutlines(*f);
+        else
+            writeTrueType(*f);
 
     QByteArray fonts;
     for (const auto& f : fonts_)

@@ -7,18 +7,22 @@
 #include <QRectF>
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QIODevice;
 
 namespace fw {
 
+class FontFace;
 class GlyphTable;
 
 // A PDF written straight to a device, page after page, in millimetres from
 // the paper's top-left corner. Text is set glyph after glyph as the report
 // measured it, in TrueType faces embedded whole (so a page costs a few
-// bytes a character, and the text can still be searched and copied).
+// bytes a character, and the text can still be searched and copied). A face
+// that stands in for characters the font lacks goes in as a font of its own;
+// one that is not TrueType, as the outlines of the glyphs used.
 class PdfDocument {
 public:
     PdfDocument(QIODevice& out, double widthMm, double heightMm);
@@ -47,8 +51,12 @@ private:
     void writeStream(int id, const QByteArray& dictionary, const QByteArray& data);
     void endPage();
     void setFill(const QColor& color);
-    Font& fontFor(const QFont& font);
-    void writeFont(const Font& font);
+    Font& fontOf(FontFace& face);
+    Font& addFont(FontFace& face, bool outlines);
+    quint32 moreCode(Font& font, quint32 glyph, char32_t c);
+    std::pair<Font*, quint32> outlineCode(Font& first, quint32 glyph, char32_t c);
+    void writeTrueType(const Font& font);
+    void writeOutlines(const Font& font);
 
     QIODevice& out_;
     double width_, height_;
@@ -62,6 +70,8 @@ private:
     QColor fill_, stroke_;
     double strokeWidth_ = -1;
     std::vector<std::unique_ptr<Font>> fonts_;
+    GlyphTable* lastTable_ = nullptr;
+    std::vector<Font*> lastFonts_; // by face of the last table: its font, or its first of outlines
 };
 
 } // namespace fw

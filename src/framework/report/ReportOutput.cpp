@@ -25,9 +25,8 @@ void ReportOutput::paintPage(QPainter& painter, int page) const {
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double u = TextFit::kUnitsPerMm;
     auto inUnits = [u](const QRectF& r) { return QRectF(r.x() * u, r.y() * u, r.width() * u, r.height() * u); };
-    // Font and pen are set only when they change: each change costs the PDF
-    // a new graphics state.
-    std::optional<QFont> font;
+    // The pen is set only when it changes: each change costs the PDF a new
+    // graphics state.
     std::optional<QPen> pen;
     auto usePen = [&](const QPen& p) {
         if (!pen || *pen != p) {
@@ -45,15 +44,11 @@ void ReportOutput::paintPage(QPainter& painter, int page) const {
             painter.drawLine(QPointF(it.rect.left() * u, it.rect.top() * u), QPointF(it.rect.right() * u, it.rect.top() * u));
             break;
         case PrintedItem::Kind::Text: {
-            if (!font || *font != it.font) {
-                painter.setFont(it.font);
-                font = it.font;
-            }
             usePen(QPen(it.color));
-            // Drawn at its baseline, where the layout measured it: the
-            // rectangle-and-flags form would lay every item out again.
+            // Glyph by glyph at its baseline, where the layout measured it,
+            // each character in the face that has it.
             const double x = it.alignRight ? it.rect.right() - TextFit::widthMm(it.font, it.text) : it.rect.left();
-            painter.drawText(QPointF(x * u, (it.rect.top() + TextFit::ascentMm(it.font)) * u), it.text);
+            TextFit::draw(painter, QPointF(x * u, (it.rect.top() + TextFit::ascentMm(it.font)) * u), it.font, it.text);
             break;
         }
         }

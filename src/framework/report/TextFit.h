@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QPointF>
 #include <QString>
+
+class QPainter;
 
 namespace fw {
 
@@ -18,6 +21,11 @@ public:
     static double lineHeightMm(const QFont& font);
     // From a line's top to its baseline.
     static double ascentMm(const QFont& font);
+
+    // Draws a text as it was measured, glyph after glyph, each character in
+    // the face measured for it; the baseline starts at the point, in the
+    // painter's units (those of the font's pixel size).
+    static void draw(QPainter& painter, const QPointF& baseline, const QFont& font, const QString& text);
 
     // The longest beginning of the line that ends at a word's end and fits
     // the width; a first word wider than the width is cut to the characters

@@ -1,7 +1,17 @@
 #include "app/Startup.h"
+#include "framework/db/Connection.h"
+#include "framework/db/Query.h"
+#include "framework/report/BandReport.h"
+#include "framework/report/ReportOutput.h"
+#include "framework/report/FontFace.h"
+#include "framework/report/GlyphTable.h"
 #include "framework/report/Pagination.h"
 #include "framework/report/TextFit.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 using fw::BandKind;
@@ -9,6 +19,76 @@ using fw::Pagination;
 using fw::TextFit;
 
 namespace {
+
+// A one-page report with labels on one line of its title band, each at its
+// distance in millimetres from the band's left edge (10 mm from the paper's).
+struct Folha {
+    fw::Connection conexao{QStringLiteral("folha")};
+    fw::Query semLinhas{conexao};
+    fw::BandReport relatorio{semLinhas};
+
+    static constexpr double kPontos = 16;
+
+    Folha(bool negrito, const QList<QPair<QString, double>>& rotulos) {
+        relatorio.paperWidth = 200;
+        relatorio.paperHeight = 40;
+        fw::ReportBand& titulo = relatorio.addBand(BandKind::Title, QStringLiteral("Titulo"), 15);
+        for (const auto& [texto, x] : rotulos) {
+            fw::ReportElement e = fw::ReportElement::label(QStringLiteral("r%1").arg(titulo.elements().size()), texto);
+            e.fontFamily = QStringLiteral("Arial");
+            e.pointSize = kPontos;
+            e.bold = negrito;
+            e.x = x;
+            e.top = 2;
+            titulo.add(e);
+        }
+        relatorio.layout();
+    }
+
+    // The left and right ends of the ink the painter lays on the page, in
+    // millimetres from the paper's edge.
+    QPair<double, double> tinta() const {
+        constexpr int pxPorMm = 20;
+        QImage imagem(int(relatorio.paperWidth) * pxPorMm, int(relatorio.paperHeight) * pxPorMm, QImage::Format_RGB32);
+        imagem.setDotsPerMeterX(pxPorMm * 1000);
+        imagem.setDotsPerMeterY(pxPorMm * 1000);
+        imagem.fill(Qt::white);
+        QPainter pintor(&imagem);
+        fw::ReportOutput(relatorio).paintPage(pintor, 0);
+        pintor.end();
+        int esquerda = imagem.width(), direita = -1;
+        for (int y = 0; y < imagem.height(); ++y) {
+            const auto* linha = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+            for (int x = 0; x < imagem.width(); ++x)
+                if (qGray(linha[x]) < 128) {
+                    esquerda = std::min(esquerda, x);
+                    direita = std::max(direita, x + 1);
+                }
+        }
+        return {double(esquerda) / pxPorMm, double(direita) / pxPorMm};
+    }
+};
+
+// A word of a PDF as another program reads it, left and right ends in
+// millimetres from the paper's edge.
+struct Palavra {
+    QString texto;
+    double xMin, xMax;
+};
+
+bool lePdf(const QString& arquivo, QList<Palavra>& r) {
+    QProcess leitor;
+    leitor.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+    if (!leitor.waitForFinished(20000) || leitor.exitCode() != 0)
+        return false;
+    static const QRegularExpression palavra(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    for (auto it = palavra.globalMatch(QString::fromUtf8(leitor.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        r.append({m.captured(3), m.captured(1).toDouble() / 72.0 * 25.4, m.captured(2).toDouble() / 72.0 * 25.4});
+    }
+    return true;
+}
 
 // A page plan written as text: T title, H column header, a row's index (with
 // "'" when the piece continues the row from an earlier page), S summary,
@@ -127,6 +207,9 @@ private slots:
         QTest::newRow("first word wider than the field") << "OTORRINOLARINGOLOGIA E MAIS" << "OTORRINO"
                                                          << "OTORRINO";
         QTest::newRow("blank line") << "   " << "A" << "";
+        QTest::newRow("a surrogate pair is one character")
+            << QStringLiteral("\U0001D400\U0001D400\U0001D400\U0001D400") << QStringLiteral("\U0001D400\U0001D400")
+            << QStringLiteral("\U0001D400\U0001D400");
     }
     void encaixe() {
         QFETCH(QString, linha);
@@ -137,6 +220,87 @@ private slots:
         const QString r = TextFit::fitLine(f, linha, largura);
         QCOMPARE(r, impresso);
         QVERIFY(TextFit::widthMm(f, r) <= largura);
+    }
+
+    // Characters the report's font lacks are set in a face that has them, one
+    // no face has in a visible replacement: the page and the PDF draw them
+    // where the layout measured them, and the PDF gives each back when its
+    // text is copied (U+FFFD for the one no face has).
+    void caracteresForaDaFonte_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("lido");
+        QTest::addColumn<bool>("negrito");
+        QTest::addColumn<bool>("contornos"); // set in a face that is not TrueType, where there is one
+        QTest::newRow("plain ASCII") << "Projeto42" << "Projeto42" << false << false;
+        QTest::newRow("characters of another face") << "Neve\u2603e\u2713" << "Neve\u2603e\u2713" << false << false;
+        QTest::newRow("characters of another face, bold")
+            << "Neve\u2603e\u2713" << "Neve\u2603e\u2713" << true << false;
+        QTest::newRow("characters of a face that is not TrueType")
+            << "Ab\u03D1\u0462z" << "Ab\u03D1\u0462z" << false << true;
+        QTest::newRow("a character no face has, among question marks") << "?\uE000?" << "?\uFFFD?" << false << false;
+        QTest::newRow("characters outside the basic plane")
+            << "x\U0001D400y\U0001F600" << "x\U0001D400y\U0001F600" << false << false;
+        QTest::newRow("half a surrogate pair") << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")
+                                               << "a\uFFFDb" << false << false;
+        QTest::newRow("a soft hyphen, drawn as a hyphen") << "x-y\u00ADz" << "x-y\u00ADz" << false << false;
+        QTest::newRow("an invisible character no face has") << "ab\U000E0001cd" << "abcd" << false << false;
+    }
+    void caracteresForaDaFonte() {
+        QFETCH(QString, texto);
+        QFETCH(QString, lido);
+        QFETCH(bool, negrito);
+        QFETCH(bool, contornos);
+        const QFont fonte = TextFit::font(QStringLiteral("Arial"), Folha::kPontos, negrito);
+        if (contornos) {
+            fw::GlyphTable& glifos = fw::GlyphTable::of(fonte);
+            const fw::GlyphTable::Glyph& g = glifos.at(texto, 2);
+            if (g.face == 0 || glifos.face(g.face).trueType())
+                QSKIP("no face here that is not TrueType stands in for the characters");
+        }
+        const double largura = TextFit::widthMm(fonte, texto);
+
+        // The PDF: the text read back, from the band's edge to where the
+        // layout measured its end, the next column where it was put.
+        Folha folha(negrito, {{texto, 0}, {QStringLiteral("FIM"), largura + 5}});
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("texto.pdf"));
+        QVERIFY(fw::ReportOutput(folha.relatorio).writePdf(arquivo));
+        QList<Palavra> palavras;
+        QVERIFY2(lePdf(arquivo, palavras), "pdftotext (poppler-utils) is needed");
+        QString coluna;
+        double inicio = 1e9, fim = -1, proxima = -1;
+        for (const Palavra& p : palavras) {
+            if (p.texto == QLatin1String("FIM")) {
+                proxima = p.xMin;
+            } else {
+                coluna += p.texto;
+                inicio = std::min(inicio, p.xMin);
+                fim = std::max(fim, p.xMax);
+            }
+        }
+        QCOMPARE(coluna, lido);
+        QVERIFY2(std::abs(inicio - 10) < 0.05, qPrintable(QString::number(inicio)));
+        QVERIFY2(std::abs(fim - (10 + largura)) < 0.05,
+                 qPrintable(QStringLiteral("%1, measured %2").arg(fim).arg(10 + largura)));
+        QVERIFY2(std::abs(proxima - (10 + largura + 5)) < 0.05, qPrintable(QString::number(proxima)));
+
+        // The painter: the text's ink begins where its first character's
+        // does alone and ends where its last one's does, put where the
+        // layout measured it.
+        const qsizetype ultimo = texto.size() - (texto.back().isLowSurrogate() ? 2 : 1);
+        const qsizetype depoisDoPrimeiro = texto.front().isHighSurrogate() ? 2 : 1;
+        Folha pontas(negrito, {{texto.left(depoisDoPrimeiro), 0},
+                               {texto.mid(ultimo), TextFit::widthMm(fonte, texto.left(ultimo))}});
+        const auto [esquerda, direita] = Folha(negrito, {{texto, 0}}).tinta();
+        const auto [esquerdaSo, direitaSo] = pontas.tinta();
+        QVERIFY2(esquerda >= 10 - 0.2 && direita > esquerda,
+                 qPrintable(QStringLiteral("%1 %2").arg(esquerda).arg(direita)));
+        QVERIFY2(std::abs(esquerda - esquerdaSo) < 0.06 && std::abs(direita - direitaSo) < 0.06,
+                 qPrintable(QStringLiteral("ink %1 to %2, its ends alone %3 to %4")
+                                .arg(esquerda)
+                                .arg(direita)
+                                .arg(esquerdaSo)
+                                .arg(direitaSo)));
     }
 
     void fonteArialTemMetricasReais() {
