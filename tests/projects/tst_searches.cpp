@@ -290,6 +290,16 @@ class TstConProjetos : public QObject, ComDados {
         janela->show();
         QVERIFY(QTest::qWaitForWindowActive(janela.get()));
     }
+    // "Exportar..." to a CSV file: its lines, without the byte-order mark.
+    QStringList exportaCsv() {
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("projetos.csv"));
+        janela->exportaPara(arquivo);
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
 
 private slots:
     void initTestCase() { preparaAplicacao(*qApp); }
@@ -425,12 +435,7 @@ private slots:
 
         // "Exportar..." takes every row, not only those the grid has read.
         QVERIFY(janela->findChild<QPushButton*>(QStringLiteral("BtnExportar"))->isEnabled());
-        QTemporaryDir dir;
-        const QString arquivo = dir.filePath(QStringLiteral("projetos.csv"));
-        janela->exportaPara(arquivo);
-        QFile f(arquivo);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QStringList linhas = QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList linhas = exportaCsv();
         QCOMPARE(linhas.size(), 1 + 598 + 3);
         QVERIFY2(linhas.first().startsWith(QStringLiteral("Ano;")), qPrintable(linhas.first()));
     }
@@ -446,12 +451,7 @@ private slots:
         janela->ui()->matcord->setText(QStringLiteral("1000005"));
         janela->ui()->BtnConsultar2->click();
         janela->ui()->matcord->setText(QStringLiteral("1000001"));
-        QTemporaryDir dir;
-        const QString arquivo = dir.filePath(QStringLiteral("projetos.csv"));
-        janela->exportaPara(arquivo);
-        QFile f(arquivo);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QStringList linhas = QString::fromUtf8(f.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList linhas = exportaCsv();
         QCOMPARE(linhas.size(), 5);
         QVERIFY2(linhas.first().endsWith(QStringLiteral(";Nome;Título do Projeto")), qPrintable(linhas.first()));
         QStringList titulos;
