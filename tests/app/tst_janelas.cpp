@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QtTest>
 #include <memory>
 
@@ -160,8 +161,15 @@ private slots:
                                   .arg(altura);
             }
             QWidget* pai = c->parentWidget();
-            // Whatever the scale, the window and each control lie on the screen.
-            if (const QScreen* tela = w->screen()) {
+            // Whatever the scale, the window and each control lie on the
+            // screen; a control in a scrolled area is reached by scrolling.
+            const bool rolavel = [c, &w] {
+                for (QWidget* p = c->parentWidget(); p && p != w.get(); p = p->parentWidget())
+                    if (qobject_cast<QScrollArea*>(p))
+                        return true;
+                return false;
+            }();
+            if (const QScreen* tela = w->screen(); tela && !rolavel) {
                 const QRect area = tela->availableGeometry();
                 const QRect naTela(c->mapToGlobal(QPoint(0, 0)), c->size());
                 if (!area.contains(naTela))
@@ -170,7 +178,10 @@ private slots:
                                   .arg(area.width())
                                   .arg(area.height());
             }
-            if (pai && !c->isWindow() && !pai->rect().contains(c->geometry()))
+            // What a scrolled area scrolls is larger than its view by design.
+            const auto* area = pai ? qobject_cast<const QScrollArea*>(pai->parentWidget()) : nullptr;
+            const bool rolado = area && area->widget() == c;
+            if (pai && !c->isWindow() && !rolado && !pai->rect().contains(c->geometry()))
                 faltas << QStringLiteral("%1 (%2) runs out of %3").arg(nome, QLatin1String(c->metaObject()->className()),
                                                                       pai->objectName());
         }
@@ -205,13 +216,6 @@ private slots:
                                   .arg(comum.height());
             }
         }
-        // A form of fixed arrangement larger than the whole screen (200 % on
-        // 1366 x 768 leaves 683 x 384) cannot lie on it: known, and said so.
-        const QScreen* tela = w->screen();
-        if (tela && w->minimumSize() == w->maximumSize() &&
-            (w->frameGeometry().width() > tela->availableGeometry().width() ||
-             w->frameGeometry().height() > tela->availableGeometry().height()))
-            QEXPECT_FAIL("", "a fixed form larger than the screen", Continue);
         if (!faltas.isEmpty())
             faltas.prepend(QStringLiteral("window at %1,%2 %3x%4 (frame %5x%6)")
                                .arg(w->x())
@@ -221,6 +225,36 @@ private slots:
                                .arg(w->frameGeometry().width())
                                .arg(w->frameGeometry().height()));
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+    }
+
+    // A form larger than the screen scrolls, and the control that takes the
+    // focus comes into view: every one of them is reached from the keyboard.
+    void formularioMaiorRola_data() {
+        QTest::addColumn<QString>("janela");
+        for (const char* j : {"cadastro", "consulta de projetos", "consulta de coordenadores"})
+            QTest::newRow(j) << QString::fromUtf8(j);
+    }
+    void formularioMaiorRola() {
+        QFETCH(QString, janela);
+        std::unique_ptr<QWidget> w = abre(janela);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto* area = w->findChild<QScrollArea*>(QStringLiteral("ScreenFitArea"));
+        if (!area)
+            QSKIP("the form fits this screen");
+        QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
+        QList<QWidget*> focaveis;
+        for (QWidget* c : area->widget()->findChildren<QWidget*>())
+            if (c->isVisibleTo(w.get()) && c->isEnabled() && c->focusPolicy() & Qt::TabFocus)
+                focaveis << c;
+        QVERIFY(!focaveis.isEmpty());
+        for (QWidget* c : focaveis) {
+            c->setFocus();
+            QCoreApplication::processEvents();
+            const QRect naJanela(c->mapTo(w.get(), QPoint(0, 0)), c->size());
+            QVERIFY2(area->viewport()->geometry().intersects(naJanela),
+                     qPrintable(QStringLiteral("%1 out of view").arg(c->objectName())));
+        }
     }
 };
 

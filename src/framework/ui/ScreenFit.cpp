@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
@@ -28,6 +31,8 @@ void ScreenFit::fit(QWidget* window) {
         frame = QSize(2 * border, title + 2 * border);
     }
     const QSize room = area.size() - frame;
+    if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
+        scrollControls(window, room);
     if (window->width() > room.width() || window->height() > room.height()) {
         const QSize fits(std::max(window->minimumWidth(), std::min(window->width(), room.width())),
                          std::max(window->minimumHeight(), std::min(window->height(), room.height())));
@@ -38,6 +43,42 @@ void ScreenFit::fit(QWidget* window) {
     at.moveTop(std::clamp(at.top(), area.top(), std::max(area.top(), area.bottom() - at.height() + 1)));
     if (at.topLeft() != window->frameGeometry().topLeft())
         window->move(at.topLeft());
+}
+
+void ScreenFit::scrollControls(QWidget* window, const QSize& room) {
+    // Only a form whose controls stand at places of their own; one laid out
+    // by a layout shrinks with its window instead.
+    if (window->layout() || window->findChild<QScrollArea*>(QStringLiteral("ScreenFitArea"), Qt::FindDirectChildrenOnly))
+        return;
+    const QSize whole = window->minimumSize().expandedTo(window->size());
+    auto* content = new QWidget;
+    content->setFixedSize(whole);
+    // The controls keep their places, their order in the focus chain (the
+    // window stays the same) and whether they were shown.
+    for (QObject* child : window->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow())
+            continue;
+        const bool shown = !w->isHidden();
+        const QRect at = w->geometry();
+        w->setParent(content);
+        w->setGeometry(at);
+        w->setVisible(shown);
+    }
+    auto* scrolled = new QScrollArea(window);
+    scrolled->setObjectName(QStringLiteral("ScreenFitArea"));
+    scrolled->setFrameShape(QFrame::NoFrame);
+    scrolled->setWidget(content);
+    const QSize fits(std::min(whole.width(), room.width()), std::min(whole.height(), room.height()));
+    window->setFixedSize(fits);
+    scrolled->setGeometry(0, 0, fits.width(), fits.height());
+    scrolled->show();
+    // What takes the focus comes into view, so the keyboard reaches it all.
+    QPointer<QScrollArea> guard(scrolled);
+    QObject::connect(qApp, &QApplication::focusChanged, scrolled, [guard, content](QWidget*, QWidget* now) {
+        if (guard && now && content->isAncestorOf(now))
+            guard->ensureWidgetVisible(now);
+    });
 }
 
 bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
