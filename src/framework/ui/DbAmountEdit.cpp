@@ -1,6 +1,7 @@
 #include "DbAmountEdit.h"
 
 #include "FieldLink.h"
+#include "KeypadDecimal.h"
 #include "TypedAmount.h"
 #include "framework/db/Dataset.h"
 
@@ -169,14 +170,9 @@ QString DbAmountEdit::example() const {
 void DbAmountEdit::keyPressEvent(QKeyEvent* event) {
     lastKey_ = event->key();
     hadSelection_ = hasSelectedText();
-    const bool keypadPoint = (event->modifiers() & Qt::KeypadModifier) &&
-                             (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
-    if (keypadPoint && !isReadOnly()) {
-        const QString point = QLocale().decimalPoint();
-        QKeyEvent typed(QEvent::KeyPress, point == QLatin1String(",") ? Qt::Key_Comma : Qt::Key_Period,
-                        event->modifiers() & ~Qt::KeypadModifier, point);
-        QLineEdit::keyPressEvent(&typed);
-        event->setAccepted(typed.isAccepted());
+    if (const std::unique_ptr<QKeyEvent> point = keypadDecimalAsLocale(*event); point && !isReadOnly()) {
+        QLineEdit::keyPressEvent(point.get());
+        event->setAccepted(point->isAccepted());
     } else {
         QLineEdit::keyPressEvent(event);
     }

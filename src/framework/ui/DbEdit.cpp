@@ -1,6 +1,7 @@
 #include "DbEdit.h"
 
 #include "FieldLink.h"
+#include "KeypadDecimal.h"
 #include "TypedAmount.h"
 #include "framework/db/Dataset.h"
 #include "framework/db/DbError.h"
@@ -40,14 +41,10 @@ void DbEdit::bind(Dataset* dataset, const QString& fieldName) {
 
 void DbEdit::keyPressEvent(QKeyEvent* event) {
     const int c = link_->column();
-    const bool keypadPoint = (event->modifiers() & Qt::KeypadModifier) &&
-                             (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
-    if (keypadPoint && c >= 0 && link_->dataset()->fieldDef(c).type == FieldType::Decimal && !isReadOnly()) {
-        const QString point = QLocale().decimalPoint();
-        QKeyEvent typed(QEvent::KeyPress, point == QLatin1String(",") ? Qt::Key_Comma : Qt::Key_Period,
-                        event->modifiers() & ~Qt::KeypadModifier, point);
-        QLineEdit::keyPressEvent(&typed);
-        event->setAccepted(typed.isAccepted());
+    const std::unique_ptr<QKeyEvent> point = keypadDecimalAsLocale(*event);
+    if (point && c >= 0 && link_->dataset()->fieldDef(c).type == FieldType::Decimal && !isReadOnly()) {
+        QLineEdit::keyPressEvent(point.get());
+        event->setAccepted(point->isAccepted());
         return;
     }
     QLineEdit::keyPressEvent(event);

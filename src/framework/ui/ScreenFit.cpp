@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
-#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -74,10 +73,10 @@ void ScreenFit::scrollControls(QWidget* window, const QSize& room) {
     scrolled->setGeometry(0, 0, fits.width(), fits.height());
     scrolled->show();
     // What takes the focus comes into view, so the keyboard reaches it all.
-    QPointer<QScrollArea> guard(scrolled);
-    QObject::connect(qApp, &QApplication::focusChanged, scrolled, [guard, content](QWidget*, QWidget* now) {
-        if (guard && now && content->isAncestorOf(now))
-            guard->ensureWidgetVisible(now);
+    // (The connection ends with the area.)
+    QObject::connect(qApp, &QApplication::focusChanged, scrolled, [scrolled, content](QWidget*, QWidget* now) {
+        if (now && content->isAncestorOf(now))
+            scrolled->ensureWidgetVisible(now);
     });
 }
 
